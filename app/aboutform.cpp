@@ -1,0 +1,59 @@
+// Unit About: the borderless title picture, shown as the splash and as the About window.
+#include "aboutform.h"
+
+#include "application.h"
+#include "imagecontrol.h"
+#include "jpegimage.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+
+TfmAbout *fmAbout;
+
+namespace {
+QByteArray ReadResource(const QString &name)
+{
+    QFile file(name);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+} // namespace
+
+TfmAbout::TfmAbout()
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint),
+      picture(new TJpegImage(ReadResource(QStringLiteral(":/about.jpg"))))
+{
+    setWindowTitle(ApplicationTitle());
+    setAutoFillBackground(true);
+    move(304, 254);
+    imAbout = new TImageControl(picture, this);
+    imAbout->setObjectName(QStringLiteral("imAbout"));
+    imAbout->setAccessibleName(QStringLiteral("About"));
+    imAbout->move(0, 0);
+    setFixedSize(imAbout->size());
+    connect(imAbout, &TImageControl::clicked, this, [this] { imAboutClick(imAbout); });
+}
+
+TfmAbout::~TfmAbout()
+{
+    delete picture;
+}
+
+void TfmAbout::Show()
+{
+    if (!placed) {
+        placed = true;
+        const QSize screen = QGuiApplication::primaryScreen()->size();
+        move(CentredOnScreen(screen.width(), width(), true),
+             CentredOnScreen(screen.height(), height(), true));
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfmAbout::imAboutClick(QObject *)
+{
+    close();
+}

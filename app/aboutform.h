@@ -1,0 +1,28 @@
+// Unit About: the borderless title picture, shown as the splash and as the About window.
+#pragma once
+
+#include <QWidget>
+
+class TImageControl;
+class TJpegImage;
+
+class TfmAbout : public QWidget
+{
+    Q_OBJECT
+public:
+    TfmAbout();
+    ~TfmAbout() override;
+
+    /// Makes the window visible and brings it to the front; centres it at its first showing.
+    void Show();
+
+    TImageControl *imAbout;
+
+    void imAboutClick(QObject *Sender);
+
+private:
+    TJpegImage *picture;
+    bool placed = false;
+};
+
+extern TfmAbout *fmAbout;

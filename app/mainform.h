@@ -1,0 +1,92 @@
+// Unit Main: the main window with the dial and its control panel, and the handlers that
+// apply the settings to the dial.
+#pragma once
+
+#include <QWidget>
+
+class TGroupBox;
+class TBevel;
+class TLabel;
+class TRadioGroup;
+class TSpeedButton;
+class TSpinEdit;
+
+class TfmMain : public QWidget
+{
+    Q_OBJECT
+public:
+    TfmMain();
+
+    TGroupBox *GroupBox1;
+    TGroupBox *GroupBox2;
+    TGroupBox *GroupBox3;
+    TSpeedButton *sbMKSet;
+    TSpinEdit *seMK;
+    TSpinEdit *seARK;
+    TSpeedButton *sbARKSet;
+    TSpinEdit *seKZ;
+    TSpeedButton *sbKZSet;
+    TBevel *Bevel1;
+    TBevel *Bevel2;
+    TBevel *Bevel3;
+    TBevel *Bevel4;
+    TRadioGroup *rgSet;
+    TLabel *Label1;
+    TSpeedButton *sbMKMinus;
+    TSpeedButton *sbMKPlus;
+    TLabel *Label2;
+    TLabel *Label3;
+    TLabel *Label4;
+    TSpeedButton *sbARKPlus;
+    TSpeedButton *sbARKMinus;
+    TLabel *Label5;
+    TSpeedButton *sbKZPlus;
+    TSpeedButton *sbKZMinus;
+    TLabel *Label6;
+    TGroupBox *GroupBox4;
+    TLabel *lbMPR;
+    TLabel *lbMPS;
+    TSpeedButton *sbStop;
+    TLabel *Label7;
+    TBevel *Bevel5;
+    TSpeedButton *sbZero;
+    TSpeedButton *sbExit;
+    TSpeedButton *sbFlight;
+    TSpeedButton *sbAbout;
+
+    void FormCreate(QObject *Sender);
+    void sbMKPlusClick(QObject *Sender);
+    void sbMKSetClick(QObject *Sender);
+    void sbARKSetClick(QObject *Sender);
+    void sbKZSetClick(QObject *Sender);
+    void FormPaint(QObject *Sender);
+    void FormMouseUp(QObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
+                     int Y);
+    void sbMKMinusClick(QObject *Sender);
+    void sbARKPlusClick(QObject *Sender);
+    void sbARKMinusClick(QObject *Sender);
+    void sbKZMinusClick(QObject *Sender);
+    void sbKZPlusClick(QObject *Sender);
+    void sbZeroClick(QObject *Sender);
+    void sbExitClick(QObject *Sender);
+    void sbFlightClick(QObject *Sender);
+    void sbStopClick(QObject *Sender);
+    void FormResize(QObject *Sender);
+    void sbAboutClick(QObject *Sender);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+};
+
+/// The outer size that the main window keeps, frame and title bar included.
+constexpr int MainOuterWidth = 714, MainOuterHeight = 554;
+
+extern TfmMain *fmMain;
+
+/// Shows МПР and МПС in lbMPR and lbMPS, from the МК and КУР fields.
+void ShowBearings();

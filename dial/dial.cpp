@@ -1,0 +1,114 @@
+// The dial's state (images, layer angles, centre), its loading, and DrawDial.
+#include "dial.h"
+
+#include "bitmap.h"
+#include "turning.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+#include <vector>
+
+TImage Background;
+TImage Scene;
+TDialLayer Layers[3];
+float LayerAngle[3];
+float DrawnAngle[3];
+int32_t CenterX;
+int32_t CenterY;
+QWidget *DialWindow;
+
+namespace {
+
+const char *const LayerFiles[3] = {"MK.bmp", "KZ.bmp", "ARK.bmp"};
+
+// The angle each row of a Turned image was last computed at. A handler that runs inside a
+// row's event pump may change the angle; the rows turned before then are done again once
+// the layer is through, so that no layer is left showing two angles.
+std::vector<float> RowAngle[3];
+
+bool Copying;
+
+void TurnRows(int k, bool staleOnly)
+{
+    TDialLayer &layer = Layers[k];
+    const int32_t h = layer.Source.Height();
+    for (int32_t i = 0; i < h; ++i) {
+        const float angle = LayerAngle[k];
+        if (staleOnly && RowAngle[k][i] == angle)
+            continue;
+        TurnRow(layer.Source, layer.Turned, i, CenterX, CenterY, angle);
+        RowAngle[k][i] = angle;
+        QCoreApplication::processEvents();
+    }
+}
+
+bool ShowsOneAngle(int k)
+{
+    for (const float a : RowAngle[k])
+        if (a != LayerAngle[k])
+            return false;
+    return true;
+}
+
+void TurnLayer(int k)
+{
+    RowAngle[k].resize(static_cast<size_t>(Layers[k].Source.Height()), DrawnAngle[k]);
+    TurnRows(k, false);
+    while (!ShowsOneAngle(k))
+        TurnRows(k, true);
+}
+
+void CopySceneToWindow()
+{
+    if (DialWindow == nullptr)
+        return;
+    Copying = true;
+    DialWindow->repaint(SceneLeft, SceneTop, Scene.Width(), Scene.Height());
+    Copying = false;
+}
+
+} // namespace
+
+void LoadDialLayers()
+{
+    Background = TImage();
+    Scene = TImage();
+    Background = LoadBitmapFile(QStringLiteral("Fon.bmp"));
+    Scene = LoadBitmapFile(QStringLiteral("Fon.bmp"));
+    for (int k = MK; k <= ARK; ++k) {
+        Layers[k].Source = TImage();
+        Layers[k].Source = LoadBitmapFile(QString::fromLatin1(LayerFiles[k]));
+    }
+    for (int k = MK; k <= ARK; ++k) {
+        Layers[k].Turned = TImage();
+        Layers[k].Turned = LoadBitmapFile(QString::fromLatin1(LayerFiles[k]));
+    }
+    for (int k = MK; k <= ARK; ++k)
+        Layers[k].Turned.SetTransparent(true);
+    CenterX = Layers[MK].Source.Width() / 2;
+    CenterY = Layers[MK].Source.Height() / 2;
+    for (int k = MK; k <= ARK; ++k)
+        LayerAngle[k] = 0;
+    for (int k = MK; k <= ARK; ++k)
+        DrawnAngle[k] = 0;
+}
+
+void DrawDial()
+{
+    for (int k = MK; k <= ARK; ++k) {
+        if (LayerAngle[k] != DrawnAngle[k])
+            TurnLayer(k);
+        DrawnAngle[k] = LayerAngle[k];
+    }
+    Scene.Draw(0, 0, Background);
+    for (int k = MK; k <= ARK; ++k)
+        Scene.Draw(LayerLeft, LayerTop, Layers[k].Turned);
+    CopySceneToWindow();
+    QCoreApplication::processEvents();
+}
+
+bool SceneCopyRunning()
+{
+    return Copying;
+}

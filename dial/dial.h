@@ -1,0 +1,43 @@
+// The dial's state (images, layer angles, centre), its loading, and DrawDial.
+#pragma once
+
+#include "image.h"
+
+#include <cstdint>
+
+class QWidget;
+
+enum TLayerIndex { MK = 0, KZ = 1, ARK = 2 };
+
+struct TDialLayer
+{
+    TImage Source; ///< the layer's file as loaded; only read
+    TImage Turned; ///< a second load of the file, overwritten when the layer is turned
+};
+
+extern TImage Background; ///< "Fon.bmp"; never written
+extern TImage Scene;      ///< the background with the turned layers, copied onto the window
+extern TDialLayer Layers[3];
+extern float LayerAngle[3]; ///< radians at which each layer is to be shown
+extern float DrawnAngle[3]; ///< radians at which each layer's Turned image was last computed
+extern int32_t CenterX;     ///< column of the centre of rotation in a layer image
+extern int32_t CenterY;     ///< row of the centre of rotation in a layer image
+
+/// The window that DrawDial draws Scene onto at (8, 8); set by the main window.
+extern QWidget *DialWindow;
+
+/// Where Scene stands on DialWindow's client area.
+constexpr int SceneLeft = 8, SceneTop = 8;
+/// Where the layers stand in Scene.
+constexpr int LayerLeft = 40, LayerTop = 40;
+
+/// Loads "Fon.bmp", "MK.bmp", "KZ.bmp" and "ARK.bmp" from the working directory and puts
+/// the angles at rest; throws EError at the first file that cannot be loaded.
+void LoadDialLayers();
+
+/// Turns the layers whose angle changed, composes Scene and copies it onto DialWindow,
+/// letting pending events run after every turned row and once at the end.
+void DrawDial();
+
+/// True while DrawDial's copy of Scene onto DialWindow is being painted.
+bool SceneCopyRunning();

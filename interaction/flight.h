@@ -1,0 +1,19 @@
+// The flight imitation's rules and pace: when a flight may start, how КУР moves, when it ends.
+#pragma once
+
+#include <cstdint>
+
+/// КУР values at which a flight does not start: 0, 360, 179, 180 and 181.
+bool FlightRefused(int32_t kur /*< degrees */);
+/// The station is nearly behind: КУР 179 or 181 ends the flight.
+bool FlightArrived(int32_t kur /*< degrees */);
+/// КУР one degree nearer to 180.
+int32_t FlightNext(int32_t kur /*< degrees */); ///< degrees
+
+/// The least time a flight step takes, so the needle's motion stays visible on any machine.
+constexpr int FlightPaceDefault = 50; ///< milliseconds
+extern int FlightPace;                ///< milliseconds; the tests set 0
+
+/// A step's event run: lets pending events run, and idles in the event loop until FlightPace
+/// has passed since the previous step's run ended.
+void FlightPause();

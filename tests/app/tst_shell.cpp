@@ -1,0 +1,202 @@
+// Tests of start-up, the windows, the error box and the ending of the program.
+#include "fixture.h"
+
+#include "application.h"
+#include "imagecontrol.h"
+#include "speedbutton.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStyleFactory>
+#include <QTest>
+#include <QTimer>
+
+class TestShell : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void title_data();
+    void title();
+    void errorText_data();
+    void errorText();
+    void centring_data();
+    void centring();
+    void startUpLoadsAndCentres();
+    void missingImageShowsErrorAndKeepsDesignPosition();
+    void aboutShowsCentredOnceAndHidesOnClick();
+    void sizeStaysFixed();
+    void quitInsideNestedRunWaitsForMainLoop();
+};
+
+void TestShell::initTestCase()
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+}
+
+void TestShell::title_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("program") << "/usr/bin/vilor3" << "Vilor3";
+    QTest::newRow("upper case") << "/opt/VILOR3" << "Vilor3";
+    QTest::newRow("first full stop") << "demo.run.exe" << "Demo";
+}
+
+void TestShell::title()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, title);
+    QCOMPARE(DefaultTitle(file), title);
+}
+
+void TestShell::errorText_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("letter") << "Stream read error" << "Stream read error.";
+    QTest::newRow("full stop") << "Done." << "Done.";
+    QTest::newRow("quote") << "Cannot open \"x\"" << "Cannot open \"x\"";
+    QTest::newRow("digit") << "Code 7" << "Code 7.";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestShell::errorText()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, text);
+    QCOMPARE(ErrorBoxText(message), text);
+}
+
+void TestShell::centring_data()
+{
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<int>("window");
+    QTest::addColumn<bool>("clamp");
+    QTest::addColumn<int>("pos");
+    QTest::newRow("main on 640") << 640 << 714 << false << -37;
+    QTest::newRow("about on 640") << 640 << 400 << true << 120;
+    QTest::newRow("main on 1024") << 1024 << 714 << false << 155;
+    QTest::newRow("odd difference truncates") << 1025 << 714 << false << 155;
+    QTest::newRow("main height on 480") << 480 << 554 << false << -37;
+    QTest::newRow("about clamped") << 300 << 400 << true << 0;
+}
+
+void TestShell::centring()
+{
+    QFETCH(int, screen);
+    QFETCH(int, window);
+    QFETCH(bool, clamp);
+    QFETCH(int, pos);
+    QCOMPARE(CentredOnScreen(screen, window, clamp), pos);
+}
+
+void TestShell::startUpLoadsAndCentres()
+{
+    TProgram program;
+    QVERIFY(!fmAbout->isVisible());
+    program.CreateMain();
+    QCOMPARE(CenterX, LayerSize / 2);
+    QCOMPARE(CenterY, LayerSize / 2);
+    for (int k = MK; k <= ARK; ++k) {
+        QCOMPARE(LayerAngle[k], 0.0f);
+        QCOMPARE(DrawnAngle[k], 0.0f);
+        QVERIFY(Layers[k].Turned.Transparent());
+        QCOMPARE(Layers[k].Turned.Image(), Layers[k].Source.Image());
+    }
+    QCOMPARE(Scene.Image(), Background.Image());
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    QCOMPARE(fmMain->pos(), QPoint((screen.width() - 714) / 2, (screen.height() - 554) / 2));
+    QCOMPARE(fmMain->windowTitle(), QStringLiteral("Демонстрация работы ВИЛОР-3"));
+}
+
+void TestShell::missingImageShowsErrorAndKeepsDesignPosition()
+{
+    TProgram program;
+    QFile::remove(program.dir.filePath(QStringLiteral("KZ.bmp")));
+    QString text, caption;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box != nullptr);
+        text = box->text();
+        caption = box->windowTitle();
+        QCOMPARE(box->icon(), QMessageBox::Critical);
+        box->accept();
+    });
+    program.CreateMain();
+    QCOMPARE(text, QStringLiteral("Cannot open file \"%1\". No such file or directory.")
+                       .arg(program.dir.filePath(QStringLiteral("KZ.bmp"))));
+    QCOMPARE(caption, ApplicationTitle());
+    QCOMPARE(fmMain->pos(), QPoint(238, 150));
+    QVERIFY(!Background.Empty());
+    QVERIFY(!Scene.Empty());
+    QVERIFY(!Layers[MK].Source.Empty());
+    QVERIFY(Layers[KZ].Source.Empty());
+    QVERIFY(Layers[MK].Turned.Empty());
+    QCOMPARE(CenterX, 0);
+    // The window still opens and works with what was loaded.
+    fmMain->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fmMain));
+    QTest::mouseClick(fmMain->windowHandle(), Qt::LeftButton, {}, QPoint(300, 100));
+    QCoreApplication::processEvents();
+}
+
+void TestShell::aboutShowsCentredOnceAndHidesOnClick()
+{
+    TProgram program;
+    program.CreateMain();
+    fmMain->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fmMain));
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    QCOMPARE(fmAbout->size(), QSize(400, 300));
+    QTest::mouseClick(fmMain->windowHandle(), Qt::LeftButton, {}, QPoint(530, 500));
+    QVERIFY(fmAbout->isVisible());
+    QCOMPARE(fmAbout->pos(), QPoint((screen.width() - 400) / 2, (screen.height() - 300) / 2));
+    QVERIFY(QTest::qWaitForWindowExposed(fmAbout));
+    QTest::mouseClick(fmAbout->windowHandle(), Qt::LeftButton, {}, QPoint(200, 150));
+    QVERIFY(!fmAbout->isVisible());
+    fmAbout->move(10, 20);
+    QTest::mouseClick(fmMain->windowHandle(), Qt::LeftButton, {}, QPoint(530, 500));
+    QVERIFY(fmAbout->isVisible());
+    QCOMPARE(fmAbout->pos(), QPoint(10, 20));
+    // A right click on the picture is no click.
+    QTest::mouseClick(fmAbout->windowHandle(), Qt::RightButton, {}, QPoint(200, 150));
+    QVERIFY(fmAbout->isVisible());
+}
+
+void TestShell::sizeStaysFixed()
+{
+    TProgram program;
+    program.CreateMain();
+    fmMain->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fmMain));
+    fmMain->resize(900, 700);
+    QCoreApplication::processEvents();
+    QCOMPARE(fmMain->frameGeometry().size(), QSize(714, 554));
+}
+
+void TestShell::quitInsideNestedRunWaitsForMainLoop()
+{
+    TProgram program;
+    program.CreateMain();
+    fmMain->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fmMain));
+    bool openAfterClose = false;
+    int loopResult = -1;
+    // The close arrives inside a redraw's event run; the window must outlast it.
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] { fmMain->close(); });
+        LayerAngle[MK] = 1.0f;
+        DrawDial();
+        openAfterClose = fmMain->isVisible();
+    });
+    loopResult = QCoreApplication::exec();
+    QVERIFY(openAfterClose);
+    QVERIFY(fmMain->isVisible());
+    QCOMPARE(DrawnAngle[MK], 1.0f);
+    QCOMPARE(loopResult, 0);
+}
+
+QTEST_MAIN(TestShell)
+#include "tst_shell.moc"

@@ -1,0 +1,288 @@
+// Tests of TSpeedButton: when a click fires, the group rules, focus, accessibility and the look.
+#include "speedbutton.h"
+
+#include "spinedit.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QSignalSpy>
+#include <QStyleFactory>
+#include <QTest>
+
+namespace {
+
+constexpr QRgb window = qRgb(200, 180, 160);
+constexpr QRgb face = qRgb(212, 208, 200);
+constexpr QRgb highlight = qRgb(255, 255, 255);
+constexpr QRgb shadow = qRgb(128, 128, 128);
+
+/// A form with the flight pair of group 1, a plain button and a member of another group.
+struct Form
+{
+    QWidget window;
+    TSpeedButton *flight;
+    TSpeedButton *stop;
+    TSpeedButton *plain;
+    TSpeedButton *other;
+    TSpinEdit *field;
+
+    Form()
+    {
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, ::window);
+        palette.setColor(QPalette::Button, face);
+        palette.setColor(QPalette::Light, highlight);
+        palette.setColor(QPalette::Dark, shadow);
+        window.setPalette(palette);
+        window.setAutoFillBackground(true);
+        window.resize(200, 100);
+        flight = Make(4, 1);
+        stop = Make(40, 1);
+        plain = Make(80, 0);
+        other = Make(120, 2);
+        stop->SetDown(true);
+        other->SetDown(true);
+        field = new TSpinEdit(&window);
+        field->setGeometry(4, 50, 49, 22);
+    }
+
+    TSpeedButton *Make(int left, int group)
+    {
+        auto *button = new TSpeedButton(&window);
+        button->setGeometry(left, 4, 26, 26);
+        button->SetGroupIndex(group);
+        return button;
+    }
+
+    bool Show()
+    {
+        window.show();
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    }
+
+    /// What the window shows where the button stands.
+    QImage Shot(TSpeedButton *button)
+    {
+        return window.grab(button->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+/// A 21 x 21 glyph on white with one red pixel at (gx, gy).
+TImage Glyph(int gx, int gy)
+{
+    QImage image(21, 21, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setPixel(gx, gy, qRgb(255, 0, 0));
+    return TImage(image);
+}
+
+/// The colour of pixel (x, y) if it lies on the edge of a w x h button, else 0.
+QRgb Edge(int x, int y, int w, int h, QRgb topLeft, QRgb bottomRight)
+{
+    return (x == w - 1 || y == h - 1) ? bottomRight : (x == 0 || y == 0) ? topLeft : 0;
+}
+
+} // namespace
+
+class TestSpeedButton : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void clickFires_data();
+    void clickFires();
+    void groupClick_data();
+    void groupClick();
+    void setDownFromCodeFiresNothing();
+    void neverTakesFocus();
+    void accessible();
+    void flatAtRestShowsBackground();
+    void hoverRaisesEdge();
+    void downShowsDitherAndShiftsGlyph();
+};
+
+void TestSpeedButton::initTestCase()
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+}
+
+void TestSpeedButton::clickFires_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QPoint>("release");
+    QTest::addColumn<int>("clicks");
+
+    QTest::newRow("left, released inside") << int(Qt::LeftButton) << QPoint(20, 20) << 1;
+    QTest::newRow("left, released outside") << int(Qt::LeftButton) << QPoint(40, 10) << 0;
+    QTest::newRow("right") << int(Qt::RightButton) << QPoint(13, 13) << 0;
+    QTest::newRow("middle") << int(Qt::MiddleButton) << QPoint(13, 13) << 0;
+}
+
+void TestSpeedButton::clickFires()
+{
+    QFETCH(int, button);
+    QFETCH(QPoint, release);
+    QFETCH(int, clicks);
+
+    Form form;
+    QVERIFY(form.Show());
+    QSignalSpy clicked(form.plain, &TSpeedButton::clicked);
+
+    QTest::mousePress(form.plain, Qt::MouseButton(button), {}, QPoint(13, 13));
+    QTest::mouseMove(form.plain, release);
+    QTest::mouseRelease(form.plain, Qt::MouseButton(button), {}, release);
+
+    QCOMPARE(clicked.count(), clicks);
+    QVERIFY(!form.plain->Down());
+}
+
+void TestSpeedButton::groupClick_data()
+{
+    QTest::addColumn<bool>("clickFlight");
+    QTest::addColumn<bool>("flightDownBefore");
+
+    QTest::newRow("up button") << true << false;
+    QTest::newRow("down button") << true << true;
+    QTest::newRow("the other, up") << false << true;
+    QTest::newRow("the other, down") << false << false;
+}
+
+void TestSpeedButton::groupClick()
+{
+    QFETCH(bool, clickFlight);
+    QFETCH(bool, flightDownBefore);
+
+    Form form;
+    QVERIFY(form.Show());
+    (flightDownBefore ? form.flight : form.stop)->SetDown(true);
+    TSpeedButton *clickedButton = clickFlight ? form.flight : form.stop;
+    TSpeedButton *partner = clickFlight ? form.stop : form.flight;
+    QList<bool> seen;
+    connect(clickedButton, &TSpeedButton::clicked, clickedButton,
+            [&] { seen << clickedButton->Down() << partner->Down(); });
+
+    QTest::mouseClick(clickedButton, Qt::LeftButton);
+
+    // The states change before the click fires, and a click on the down button still fires.
+    QCOMPARE(seen, (QList<bool>{true, false}));
+    QVERIFY(clickedButton->Down());
+    QVERIFY(!partner->Down());
+    QVERIFY2(form.other->Down(), "another group is left alone");
+}
+
+void TestSpeedButton::setDownFromCodeFiresNothing()
+{
+    Form form;
+    QVERIFY(form.Show());
+    QSignalSpy flightClicked(form.flight, &TSpeedButton::clicked);
+    QSignalSpy stopClicked(form.stop, &TSpeedButton::clicked);
+
+    form.flight->SetDown(true);
+    QVERIFY(form.flight->Down());
+    QVERIFY(!form.stop->Down());
+    form.stop->SetDown(true);
+    QVERIFY(form.stop->Down());
+    QVERIFY(!form.flight->Down());
+    // The down member cannot be put up: the group keeps one down.
+    form.stop->SetDown(false);
+    QVERIFY(form.stop->Down());
+    // A plain button never stays down.
+    form.plain->SetDown(true);
+    QVERIFY(!form.plain->Down());
+    QTest::mouseClick(form.plain, Qt::LeftButton);
+    QVERIFY(!form.plain->Down());
+
+    QCOMPARE(flightClicked.count(), 0);
+    QCOMPARE(stopClicked.count(), 0);
+}
+
+void TestSpeedButton::neverTakesFocus()
+{
+    Form form;
+    QVERIFY(form.Show());
+    form.field->setFocus();
+    QSignalSpy entered(form.field, &TSpinEdit::entered);
+
+    QTest::mouseClick(form.plain, Qt::LeftButton);
+    QTest::mouseClick(form.flight, Qt::LeftButton);
+
+    QVERIFY(form.field->hasFocus());
+    QCOMPARE(entered.count(), 0);
+}
+
+void TestSpeedButton::accessible()
+{
+    Form form;
+    form.plain->SetCaption(QStringLiteral("Обнулить"));
+    QAccessibleInterface *plain = QAccessible::queryAccessibleInterface(form.plain);
+    QVERIFY(plain);
+    QCOMPARE(plain->text(QAccessible::Name), QStringLiteral("Обнулить"));
+    QCOMPARE(plain->role(), QAccessible::Button);
+
+    QAccessibleInterface *stop = QAccessible::queryAccessibleInterface(form.stop);
+    QVERIFY(stop);
+    QVERIFY(stop->state().checkable);
+    QVERIFY(stop->state().checked);
+    QVERIFY(!QAccessible::queryAccessibleInterface(form.flight)->state().checked);
+}
+
+void TestSpeedButton::flatAtRestShowsBackground()
+{
+    Form form;
+    form.plain->SetGlyph(Glyph(5, 7));
+    QVERIFY(form.Show());
+
+    const QImage shot = form.Shot(form.plain);
+    // The 21 x 21 glyph stands centred, at (26 - 21 + 1) / 2 = 3, white left out, no frame.
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb expected = (x == 3 + 5 && y == 3 + 7) ? qRgb(255, 0, 0) : window;
+            QCOMPARE(shot.pixel(x, y), expected);
+        }
+    }
+}
+
+void TestSpeedButton::hoverRaisesEdge()
+{
+    Form form;
+    QVERIFY(form.Show());
+    QTest::mouseMove(form.plain, QPoint(13, 13));
+    QTRY_VERIFY(form.plain->underMouse());
+
+    const QImage shot = form.Shot(form.plain);
+    const int w = shot.width(), h = shot.height();
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const QRgb edge = Edge(x, y, w, h, highlight, shadow);
+            QCOMPARE(shot.pixel(x, y), edge ? edge : window);
+        }
+    }
+}
+
+void TestSpeedButton::downShowsDitherAndShiftsGlyph()
+{
+    Form form;
+    form.stop->SetGlyph(Glyph(5, 7));
+    QVERIFY(form.Show());
+    QTest::mouseMove(&form.window, QPoint(190, 90));
+    QVERIFY(!form.stop->underMouse());
+
+    const QImage shot = form.Shot(form.stop);
+    const int w = shot.width(), h = shot.height();
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const QRgb edge = Edge(x, y, w, h, shadow, highlight);
+            const QRgb dither = (x + y) % 2 == 0 ? face : highlight;
+            const QRgb expected = edge                         ? edge
+                                  : (x == 4 + 5 && y == 4 + 7) ? qRgb(255, 0, 0)
+                                                               : dither;
+            QCOMPARE(shot.pixel(x, y), expected);
+        }
+    }
+}
+
+QTEST_MAIN(TestSpeedButton)
+#include "tst_speedbutton.moc"

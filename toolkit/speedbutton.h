@@ -1,0 +1,47 @@
+// TSpeedButton: a flat button with a caption or a picture that can stay down within a group.
+#pragma once
+
+#include "image.h"
+
+#include <QAbstractButton>
+#include <QPixmap>
+
+/// Buttons with the same non-zero group index and the same parent form a group in which one is
+/// down: a click on a button that is up puts it down and raises the others, a click on the down
+/// button leaves it down, and both fire clicked() after the states have changed. Group index 0
+/// makes a plain button that never stays down. The button never takes the keyboard focus.
+/// "Down" is QAbstractButton's checked state; QAbstractButton's own isDown() is the press.
+class TSpeedButton : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    explicit TSpeedButton(QWidget *parent = nullptr);
+
+    /// Sets the text shown, in the font's WindowText colour, and the accessible name.
+    void SetCaption(const QString &caption);
+    /// The picture shown in place of the caption, drawn leaving out its bottom-left colour.
+    void SetGlyph(const TImage &glyph);
+    void SetGroupIndex(int index);
+    int GroupIndex() const { return groupIndex; }
+    bool Down() const { return isChecked(); }
+    /// Putting a member down raises the rest of its group; putting the down member up, or any
+    /// button of group 0 down, is ignored, as a group always keeps one down. Emits no clicked().
+    void SetDown(bool down);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void nextCheckState() override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void PaintDither(QPainter &painter, const QRect &area) const;
+
+    QPixmap picture; ///< the glyph with its transparent colour masked out; null for a caption
+    int groupIndex = 0;
+    bool mouseInControl = false;
+};

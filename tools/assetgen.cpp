@@ -1,0 +1,61 @@
+// The picture generator: draws every picture of the program into the folder it is given.
+#include "assetgen.h"
+
+#include <QDir>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+
+namespace {
+
+void SavePng(const QImage &image, const QString &path)
+{
+    if (!image.save(path, "PNG"))
+        throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+void WriteAll(const QDir &out)
+{
+    if (!out.mkpath(QStringLiteral("icons")))
+        throw std::runtime_error("cannot create " + out.filePath("icons").toStdString());
+
+    const Dial dial = DrawDial();
+    WriteBmp24(out.filePath(QStringLiteral("Fon.bmp")), dial.fon);
+    WriteBmp24(out.filePath(QStringLiteral("MK.bmp")), dial.flat[0]);
+    WriteBmp24(out.filePath(QStringLiteral("KZ.bmp")), dial.flat[1]);
+    WriteBmp24(out.filePath(QStringLiteral("ARK.bmp")), dial.flat[2]);
+    WriteProgressiveJpeg(out.filePath(QStringLiteral("about.jpg")), DrawAbout(dial), 90);
+
+    const IndexedPicture icon = IndexedIcon();
+    WriteIco4(out.filePath(QStringLiteral("mainicon.ico")), icon);
+    SavePng(ToImage(icon), out.filePath(QStringLiteral("icons/vilor3-32.png")));
+    for (int size : {48, 64, 128, 256})
+        SavePng(DrawIcon(size), out.filePath(QStringLiteral("icons/vilor3-%1.png").arg(size)));
+
+    WriteBmp4(out.filePath(QStringLiteral("left-arrow.bmp")), LeftArrow());
+    WriteBmp4(out.filePath(QStringLiteral("right-arrow.bmp")), RightArrow());
+    WriteBmp4(out.filePath(QStringLiteral("aircraft.bmp")), Aircraft());
+    WriteBmp4(out.filePath(QStringLiteral("cross.bmp")), Cross());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Drawing needs fonts but never a screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: assetgen OUTPUT-FOLDER\n");
+        return 2;
+    }
+    try {
+        WriteAll(QDir(QString::fromLocal8Bit(argv[1])));
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "assetgen: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,71 @@
+// Pictures of the program, drawn by the generator: what each drawing part offers the others.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+/// The standard 16-colour palette of 4-bit Windows bitmaps, in index order.
+inline constexpr std::array<QRgb, 16> kPalette16 = {
+    0xff000000, 0xff800000, 0xff008000, 0xff808000, 0xff000080, 0xff800080, 0xff008080, 0xffc0c0c0,
+    0xff808080, 0xffff0000, 0xff00ff00, 0xffffff00, 0xff0000ff, 0xffff00ff, 0xff00ffff, 0xffffffff,
+};
+
+/// A 16-colour picture: one index into kPalette16 per pixel.
+struct IndexedPicture
+{
+    int width = 0;              ///< pixels
+    int height = 0;             ///< pixels
+    std::vector<uint8_t> index; ///< width * height indices, row by row from the top
+    std::vector<bool> clear;    ///< same layout; true where an icon lets the desktop show
+
+    uint8_t At(int x, int y) const { return index[static_cast<size_t>(y * width + x)]; }
+};
+
+/// The four dial images: the fixed face and the three turning layers.
+struct Dial
+{
+    QImage fon;                 ///< fixed face, RGB32
+    std::array<QImage, 3> flat; ///< MK, KZ, ARK as stored: RGB32, pure black see-through
+    std::array<QImage, 3> art;  ///< the same layers before flattening: premultiplied ARGB
+};
+
+/// DejaVu Sans, for the Cyrillic texts of the pictures; throws std::runtime_error if missing.
+QFont PictureFont(int pixelSize /*< pixels */, bool bold);
+
+/// Draws the fixed face and the heading card, course-setter pointer and needle.
+Dial DrawDial();
+
+/// The About picture, 400 x 300, showing the dial at a sample setting.
+QImage DrawAbout(const Dial &dial);
+
+/// The program icon at size x size pixels, antialiased, transparent around the face.
+QImage DrawIcon(int size);
+
+/// The 32 x 32 icon in 16 colours, with its transparent pixels marked.
+IndexedPicture IndexedIcon();
+
+/// Button pictures, 21 x 21, 16 colours on white.
+IndexedPicture LeftArrow();
+IndexedPicture RightArrow();
+IndexedPicture Aircraft();
+IndexedPicture Cross();
+
+/// Writes a 24-bit bottom-up Windows bitmap; throws std::runtime_error.
+void WriteBmp24(const QString &path, const QImage &image);
+
+/// Writes a 4-bit bottom-up Windows bitmap with kPalette16; throws std::runtime_error.
+void WriteBmp4(const QString &path, const IndexedPicture &picture);
+
+/// Writes a Windows icon file holding the picture with its AND mask; throws std::runtime_error.
+void WriteIco4(const QString &path, const IndexedPicture &picture);
+
+/// Writes a progressive JFIF JPEG of three 8-bit components; throws std::runtime_error.
+void WriteProgressiveJpeg(const QString &path, const QImage &image, int quality /*< 0..100 */);
+
+/// The picture as an ARGB image in its palette colours, transparent where marked clear.
+QImage ToImage(const IndexedPicture &picture);
