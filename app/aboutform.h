@@ -9,7 +9,7 @@ class TJpegImage;
 class TfmAbout : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     TfmAbout();
     ~TfmAbout() override;
 
@@ -20,7 +20,7 @@ public:
 
     void imAboutClick(QObject *Sender);
 
-private:
+  private:
     TJpegImage *picture;
     bool placed = false;
 };

@@ -18,10 +18,10 @@
 #include "speedbutton.h"
 #include "spinedit.h"
 
+#include "groupbox.h"
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
-#include "groupbox.h"
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -105,8 +105,7 @@ TLabel *Label(QWidget *parent, int left, int top, int width, int height, const Q
     return label;
 }
 
-TSpinEdit *SpinEdit(QWidget *parent, int left, int top, int width, int height,
-                    const QString &name)
+TSpinEdit *SpinEdit(QWidget *parent, int left, int top, int width, int height, const QString &name)
 {
     auto *field = new TSpinEdit(parent);
     field->setGeometry(left, top, width, height);
@@ -162,8 +161,8 @@ TfmMain::TfmMain()
     Label1 = Label(GroupBox1, 5, 23, 27, 19, QStringLiteral("МК="), clRed, true, false);
     sbMKMinus = PictureButton(GroupBox1, 157, 57, rightArrow, QStringLiteral("МК: увеличить"));
     sbMKPlus = PictureButton(GroupBox1, 3, 57, leftArrow, QStringLiteral("МК: уменьшить"));
-    Label2 = Label(GroupBox1, 32, 62, 122, 19, QStringLiteral("Разворот самолета"), clTeal,
-                   false, true);
+    Label2 =
+        Label(GroupBox1, 32, 62, 122, 19, QStringLiteral("Разворот самолета"), clTeal, false, true);
     seMK = SpinEdit(GroupBox1, 36, 22, 49, 22, QStringLiteral("МК"));
 
     GroupBox2 = GroupBox(this, 518, 97, 186, 102, QStringLiteral("Курсовой угол РС - КУР"), clBlue);
@@ -171,18 +170,18 @@ TfmMain::TfmMain()
     Label3 = Label(GroupBox2, 5, 23, 31, 19, QStringLiteral("КУР="), clBlue, true, false);
     sbARKPlus = PictureButton(GroupBox2, 157, 57, rightArrow, QStringLiteral("КУР: увеличить"));
     sbARKMinus = PictureButton(GroupBox2, 3, 57, leftArrow, QStringLiteral("КУР: уменьшить"));
-    Label5 = Label(GroupBox2, 32, 62, 111, 19, QStringLiteral("Поворот стрелки"), clTeal, false,
-                   true);
+    Label5 =
+        Label(GroupBox2, 32, 62, 111, 19, QStringLiteral("Поворот стрелки"), clTeal, false, true);
     seARK = SpinEdit(GroupBox2, 41, 22, 53, 22, QStringLiteral("КУР"));
 
-    GroupBox3 = GroupBox(this, 518, 198, 186, 102, QStringLiteral("Курсозадатчик - ЗМПУ "),
-                         clWindowText());
+    GroupBox3 =
+        GroupBox(this, 518, 198, 186, 102, QStringLiteral("Курсозадатчик - ЗМПУ "), clWindowText());
     sbKZSet = Button(GroupBox3, 100, 21, 83, 25, QStringLiteral("Установить"), clBlack);
     Label4 = Label(GroupBox3, 5, 23, 47, 19, QStringLiteral("ЗМПУ="), clRed, true, false);
     sbKZPlus = PictureButton(GroupBox3, 157, 57, rightArrow, QStringLiteral("ЗМПУ: увеличить"));
     sbKZMinus = PictureButton(GroupBox3, 3, 57, leftArrow, QStringLiteral("ЗМПУ: уменьшить"));
-    Label6 = Label(GroupBox3, 32, 62, 111, 19, QStringLiteral("Поворот стрелки"), clTeal, false,
-                   true);
+    Label6 =
+        Label(GroupBox3, 32, 62, 111, 19, QStringLiteral("Поворот стрелки"), clTeal, false, true);
     seKZ = SpinEdit(GroupBox3, 52, 22, 45, 22, QStringLiteral("ЗМПУ"));
 
     rgSet = new TRadioGroup(this);
@@ -203,25 +202,25 @@ TfmMain::TfmMain()
                            QStringLiteral("Имитация полета: стоп"));
     sbStop->SetGroupIndex(1);
     sbStop->SetDown(true);
-    Label7 = Label(GroupBox4, 34, 62, 114, 19, QStringLiteral("Имитация полета"), clBlack, false,
-                   true);
+    Label7 =
+        Label(GroupBox4, 34, 62, 114, 19, QStringLiteral("Имитация полета"), clBlack, false, true);
     sbFlight = PictureButton(GroupBox4, 4, 58, Glyph(":/aircraft.bmp"),
                              QStringLiteral("Имитация полета: старт"));
     sbFlight->SetGroupIndex(1);
 
     const std::pair<QWidget *, const char *> names[] = {
-        {GroupBox1, "GroupBox1"}, {GroupBox2, "GroupBox2"},   {GroupBox3, "GroupBox3"},
-        {sbMKSet, "sbMKSet"},     {seMK, "seMK"},             {seARK, "seARK"},
-        {sbARKSet, "sbARKSet"},   {seKZ, "seKZ"},             {sbKZSet, "sbKZSet"},
-        {Bevel1, "Bevel1"},       {Bevel2, "Bevel2"},         {Bevel3, "Bevel3"},
-        {Bevel4, "Bevel4"},       {rgSet, "rgSet"},           {Label1, "Label1"},
-        {sbMKMinus, "sbMKMinus"}, {sbMKPlus, "sbMKPlus"},     {Label2, "Label2"},
-        {Label3, "Label3"},       {Label4, "Label4"},         {sbARKPlus, "sbARKPlus"},
+        {GroupBox1, "GroupBox1"},   {GroupBox2, "GroupBox2"}, {GroupBox3, "GroupBox3"},
+        {sbMKSet, "sbMKSet"},       {seMK, "seMK"},           {seARK, "seARK"},
+        {sbARKSet, "sbARKSet"},     {seKZ, "seKZ"},           {sbKZSet, "sbKZSet"},
+        {Bevel1, "Bevel1"},         {Bevel2, "Bevel2"},       {Bevel3, "Bevel3"},
+        {Bevel4, "Bevel4"},         {rgSet, "rgSet"},         {Label1, "Label1"},
+        {sbMKMinus, "sbMKMinus"},   {sbMKPlus, "sbMKPlus"},   {Label2, "Label2"},
+        {Label3, "Label3"},         {Label4, "Label4"},       {sbARKPlus, "sbARKPlus"},
         {sbARKMinus, "sbARKMinus"}, {Label5, "Label5"},       {sbKZPlus, "sbKZPlus"},
-        {sbKZMinus, "sbKZMinus"}, {Label6, "Label6"},         {GroupBox4, "GroupBox4"},
-        {lbMPR, "lbMPR"},         {lbMPS, "lbMPS"},           {sbStop, "sbStop"},
-        {Label7, "Label7"},       {Bevel5, "Bevel5"},         {sbZero, "sbZero"},
-        {sbExit, "sbExit"},       {sbFlight, "sbFlight"},     {sbAbout, "sbAbout"}};
+        {sbKZMinus, "sbKZMinus"},   {Label6, "Label6"},       {GroupBox4, "GroupBox4"},
+        {lbMPR, "lbMPR"},           {lbMPS, "lbMPS"},         {sbStop, "sbStop"},
+        {Label7, "Label7"},         {Bevel5, "Bevel5"},       {sbZero, "sbZero"},
+        {sbExit, "sbExit"},         {sbFlight, "sbFlight"},   {sbAbout, "sbAbout"}};
     for (const auto &[control, name] : names)
         control->setObjectName(QLatin1String(name));
     setObjectName(QStringLiteral("fmMain"));
@@ -379,8 +378,8 @@ void TfmMain::sbZeroClick(QObject *)
 
 void TfmMain::FormMouseUp(QObject *, Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y)
 {
-    const long double d = ClickDegrees(X - CenterX - SceneLeft - LayerLeft,
-                                       Y - CenterY - SceneTop - LayerTop);
+    const long double d =
+        ClickDegrees(X - CenterX - SceneLeft - LayerLeft, Y - CenterY - SceneTop - LayerTop);
     switch (rgSet->ItemIndex()) {
     case 0:
         seARK->SetValue(ClickKUR(d));

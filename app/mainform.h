@@ -14,7 +14,7 @@ class TSpinEdit;
 class TfmMain : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     TfmMain();
 
     TGroupBox *GroupBox1;
@@ -74,7 +74,7 @@ public:
     void FormResize(QObject *Sender);
     void sbAboutClick(QObject *Sender);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -182,9 +182,12 @@ __attribute__((target("avx2"))) void WalkAvx2(const TRow &row, TSlowPixels &slow
     const __m256i lastY = _mm256_set1_epi32(row.Height - 1);
     const __m256i stride = _mm256_set1_epi32(row.Stride);
     const __m256i opaque = _mm256_set1_epi32(static_cast<int32_t>(Opaque));
+    // Near ties are only noted in the loop, to be decided after it: a call inside the loop
+    // would make the compiler keep every vector in memory.
+    uint8_t ties[MaxSide / 8];
     for (int32_t j = 0; j < end; j += 8) {
-        const unsigned ties = static_cast<unsigned>(NearTie4(xLo, tie) | NearTie4(yLo, tie)) |
-                              static_cast<unsigned>(NearTie4(xHi, tie) | NearTie4(yHi, tie)) << 4;
+        ties[j / 8] = static_cast<uint8_t>((NearTie4(xLo, tie) | NearTie4(yLo, tie)) |
+                                           (NearTie4(xHi, tie) | NearTie4(yHi, tie)) << 4);
         const __m256i sx = Whole8(xLo, xHi), sy = Whole8(yLo, yHi);
         const __m256i in = _mm256_and_si256(Inside8(sx, lastX), Inside8(sy, lastY));
         const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(sy, stride), sx);
@@ -194,13 +197,14 @@ __attribute__((target("avx2"))) void WalkAvx2(const TRow &row, TSlowPixels &slow
         const __m256i ordered = _mm256_permute4x64_epi64(pixels, _MM_SHUFFLE(3, 1, 2, 0));
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(row.Dst + j),
                             _mm256_or_si256(ordered, opaque));
-        for (unsigned t = ties; t != 0; t &= t - 1)
-            row.Dst[j + std::countr_zero(t)] = SlowPixel(row, j + std::countr_zero(t), slow);
         xLo = _mm256_add_epi64(xLo, stepX);
         xHi = _mm256_add_epi64(xHi, stepX);
         yLo = _mm256_add_epi64(yLo, stepY);
         yHi = _mm256_add_epi64(yHi, stepY);
     }
+    for (int32_t j = 0; j < end; j += 8)
+        for (unsigned t = ties[j / 8]; t != 0; t &= t - 1)
+            row.Dst[j + std::countr_zero(t)] = SlowPixel(row, j + std::countr_zero(t), slow);
     WalkScalar(row, end, slow);
 }
 
@@ -237,28 +241,28 @@ __attribute__((target("avx512f"))) void WalkAvx512(const TRow &row, TSlowPixels 
     const __m512i width = _mm512_set1_epi32(row.Width), height = _mm512_set1_epi32(row.Height);
     const __m512i stride = _mm512_set1_epi32(row.Stride);
     const __m512i opaque = _mm512_set1_epi32(static_cast<int32_t>(Opaque));
+    uint16_t ties[MaxSide / 16]; // noted in the loop, decided after it, as in WalkAvx2
     for (int32_t j = 0; j < end; j += 16) {
         const unsigned tiesLo =
             _mm512_testn_epi64_mask(xLo, tie) | _mm512_testn_epi64_mask(yLo, tie);
         const unsigned tiesHi =
             _mm512_testn_epi64_mask(xHi, tie) | _mm512_testn_epi64_mask(yHi, tie);
+        ties[j / 16] = static_cast<uint16_t>(tiesLo | tiesHi << 8);
         const __m512i sx = Whole16(xLo, xHi), sy = Whole16(yLo, yHi);
         const __mmask16 in =
             _mm512_mask_cmplt_epu32_mask(_mm512_cmplt_epu32_mask(sx, width), sy, height);
-        alignas(64) uint32_t index[16];
-        _mm512_store_si512(index, _mm512_maskz_add_epi32(in, _mm512_mullo_epi32(sy, stride), sx));
-        QRgb *out = row.Dst + j;
-#pragma GCC unroll 16
-        for (int l = 0; l < 16; ++l)
-            out[l] = row.Src[index[l]] | Opaque;
-        _mm512_mask_storeu_epi32(out, static_cast<__mmask16>(~in), opaque);
-        for (unsigned t = tiesLo | tiesHi << 8; t != 0; t &= t - 1)
-            row.Dst[j + std::countr_zero(t)] = SlowPixel(row, j + std::countr_zero(t), slow);
+        const __m512i index = _mm512_add_epi32(_mm512_mullo_epi32(sy, stride), sx);
+        const __m512i pixels =
+            _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), in, index, row.Src, 4);
+        _mm512_storeu_si512(row.Dst + j, _mm512_or_si512(pixels, opaque));
         xLo = _mm512_add_epi64(xLo, stepX);
         xHi = _mm512_add_epi64(xHi, stepX);
         yLo = _mm512_add_epi64(yLo, stepY);
         yHi = _mm512_add_epi64(yHi, stepY);
     }
+    for (int32_t j = 0; j < end; j += 16)
+        for (unsigned t = ties[j / 16]; t != 0; t &= t - 1)
+            row.Dst[j + std::countr_zero(t)] = SlowPixel(row, j + std::countr_zero(t), slow);
     WalkScalar(row, end, slow);
 }
 

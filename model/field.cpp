@@ -36,6 +36,7 @@ int32_t FieldRead(std::string_view text, int32_t minValue)
 
 int32_t FieldClamp(int64_t value, int32_t minValue, int32_t maxValue)
 {
-    // Below the minimum wins over above the maximum, so even a reversed range gives a defined result.
+    // Below the minimum wins over above the maximum, so even a reversed range gives a defined
+    // result.
     return static_cast<int32_t>(std::max<int64_t>(minValue, std::min<int64_t>(value, maxValue)));
 }

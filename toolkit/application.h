@@ -8,7 +8,7 @@
 /// standard error box, and the event loop goes on.
 class TApplication : public QApplication
 {
-public:
+  public:
     TApplication(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
 };

@@ -13,15 +13,15 @@ class TBevel : public QWidget
 {
     Q_OBJECT
 
-public:
+  public:
     explicit TBevel(TBevelShape shape, QWidget *parent = nullptr);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
-private:
+  private:
     TBevelShape shape;
 };

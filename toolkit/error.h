@@ -6,13 +6,12 @@
 
 class EError : public std::runtime_error
 {
-public:
+  public:
     explicit EError(const QString &message)
         : std::runtime_error(message.toStdString()), text(message)
-    {
-    }
+    {}
     const QString &Message() const { return text; }
 
-private:
+  private:
     QString text;
 };

@@ -1,19 +1,16 @@
-// TGroupBox: a captioned frame with the caption in the box's own font and WindowText colour.
+// TGroupBox: a captioned frame that paints its own button-face background.
 #pragma once
 
 #include <QGroupBox>
 
-/// Qt's styles draw a group box title in the Text role; this box draws it in WindowText, the
-/// colour its children inherit, and paints its own button-face background so that a repaint of
-/// a transparent child stops at the box and does not reach the window behind it.
+/// Its own background means that a repaint of a transparent child stops at the box and does not
+/// reach the window behind it. The Windows style draws the caption in the box's font and its
+/// WindowText colour, which the children inherit as theirs.
 class TGroupBox : public QGroupBox
 {
     Q_OBJECT
 
-public:
+  public:
     explicit TGroupBox(QWidget *parent = nullptr);
     explicit TGroupBox(const QString &title, QWidget *parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 };

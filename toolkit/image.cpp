@@ -5,8 +5,7 @@
 
 TImage::TImage(QImage image)
     : img(image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32))
-{
-}
+{}
 
 QRgb TImage::Pixel(int x, int y) const
 {

@@ -8,7 +8,7 @@ class QPainter;
 
 class TImage
 {
-public:
+  public:
     TImage() = default;
     explicit TImage(QImage image);
 
@@ -33,7 +33,7 @@ public:
     const QImage &Image() const { return img; }
     QImage &Image() { return img; }
 
-private:
+  private:
     QImage img; ///< Format_RGB32, or null for an empty image
     bool transparent = false;
 };

@@ -24,7 +24,8 @@ void TImageControl::mousePressEvent(QMouseEvent *event)
 
 void TImageControl::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click = pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click = pressed && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
     pressed = false;
     if (click)
         emit clicked();

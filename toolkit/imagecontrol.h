@@ -8,19 +8,19 @@
 class TImageControl : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     /// Shows picture; the control takes the picture's size from its header.
     TImageControl(TJpegImage *picture, QWidget *parent = nullptr);
 
-signals:
+  signals:
     void clicked();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
-private:
+  private:
     TJpegImage *picture;
     bool pressed = false;
 };

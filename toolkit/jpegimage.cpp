@@ -56,8 +56,8 @@ const QImage &TJpegImage::Image()
     if (setjmp(error.jump) == 0 && ReadHeader(info, error, bytes)) {
         info.out_color_space = JCS_RGB;
         jpeg_start_decompress(&info);
-        *result = QImage(static_cast<int>(info.output_width),
-                         static_cast<int>(info.output_height), QImage::Format_RGB888);
+        *result = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
+                         QImage::Format_RGB888);
         while (info.output_scanline < info.output_height) {
             JSAMPROW row = result->scanLine(static_cast<int>(info.output_scanline));
             jpeg_read_scanlines(&info, &row, 1);

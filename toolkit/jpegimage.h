@@ -6,7 +6,7 @@
 
 class TJpegImage
 {
-public:
+  public:
     /// Reads only the header (size and coding) of the picture in data.
     explicit TJpegImage(QByteArray data);
 
@@ -18,7 +18,7 @@ public:
     /// The picture in 24-bit colour, decompressed at the first call and kept for later ones.
     const QImage &Image();
 
-private:
+  private:
     QByteArray bytes;
     QImage image;
     int width = 0, height = 0;

@@ -12,7 +12,7 @@ class TLabel : public QLabel
 {
     Q_OBJECT
 
-public:
+  public:
     explicit TLabel(QWidget *parent = nullptr);
 
     /// A transparent label lets its parent show around the glyphs; labels start opaque.
@@ -21,7 +21,7 @@ public:
     /// Replaces the text and resizes; the same text again changes nothing and repaints nothing.
     void SetCaption(const QString &caption);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -29,7 +29,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
-private:
+  private:
     void AdjustBounds();
 
     bool transparent = false;

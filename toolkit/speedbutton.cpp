@@ -7,7 +7,6 @@
 TSpeedButton::TSpeedButton(QWidget *parent) : QAbstractButton(parent)
 {
     setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_Hover);
 }
 
 void TSpeedButton::SetCaption(const QString &caption)
@@ -63,14 +62,6 @@ void TSpeedButton::nextCheckState()
 {
     // Runs inside QAbstractButton's click handling, before clicked() is emitted.
     SetDown(true);
-}
-
-QSize TSpeedButton::sizeHint() const
-{
-    if (!picture.isNull())
-        return picture.size() + QSize(5, 5);
-    const QFontMetrics metrics(font());
-    return QSize(metrics.horizontalAdvance(text()) + 8, metrics.height() + 6);
 }
 
 void TSpeedButton::PaintDither(QPainter &painter, const QRect &area) const
@@ -132,11 +123,4 @@ void TSpeedButton::leaveEvent(QEvent *event)
     mouseInControl = false;
     update();
     QAbstractButton::leaveEvent(event);
-}
-
-void TSpeedButton::changeEvent(QEvent *event)
-{
-    QAbstractButton::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange && !isEnabled())
-        mouseInControl = false;
 }

@@ -15,7 +15,7 @@ class TSpeedButton : public QAbstractButton
 {
     Q_OBJECT
 
-public:
+  public:
     explicit TSpeedButton(QWidget *parent = nullptr);
 
     /// Sets the text shown, in the font's WindowText colour, and the accessible name.
@@ -29,19 +29,16 @@ public:
     /// button of group 0 down, is ignored, as a group always keeps one down. Emits no clicked().
     void SetDown(bool down);
 
-    QSize sizeHint() const override;
-
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
     void nextCheckState() override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
-private:
+  private:
     void PaintDither(QPainter &painter, const QRect &area) const;
 
-    QPixmap picture; ///< the glyph with its transparent colour masked out; null for a caption
+    QPixmap picture; ///< the glyph, its transparent colour made see-through; null for a caption
     int groupIndex = 0;
     bool mouseInControl = false;
 };

@@ -103,9 +103,8 @@ void TSpinEdit::keyPressEvent(QKeyEvent *event)
     const bool shortcut =
         event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const QString typed = event->text();
-    const bool printable = !typed.isEmpty() && std::all_of(typed.begin(), typed.end(), [](QChar c) {
-        return c.isPrint();
-    });
+    const bool printable = !typed.isEmpty() && std::all_of(typed.begin(), typed.end(),
+                                                           [](QChar c) { return c.isPrint(); });
     if (!shortcut && printable && !Acceptable(typed)) {
         event->accept();
         Refuse();
@@ -138,8 +137,8 @@ void TSpinEdit::focusInEvent(QFocusEvent *event)
 
 void TSpinEdit::focusOutEvent(QFocusEvent *event)
 {
-    focusParked = event->reason() == Qt::ActiveWindowFocusReason ||
-                  event->reason() == Qt::PopupFocusReason;
+    focusParked =
+        event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
     if (!focusParked) {
         const auto number = ParseFieldNumber(Text().toStdString());
         if (number && (*number < minValue || *number > maxValue))

@@ -17,7 +17,7 @@ class TSpinEdit : public QAbstractSpinBox
 {
     Q_OBJECT
 
-public:
+  public:
     explicit TSpinEdit(QWidget *parent = nullptr);
 
     /// Bounds of writes and of the focus-out rewrite; a read below or above them stays as read.
@@ -37,13 +37,13 @@ public:
 
     void stepBy(int steps) override;
 
-signals:
+  signals:
     /// The keyboard focus has come into the field (the field's OnEnter).
     void entered();
     /// A typed character or Enter was refused, with a beep.
     void refused();
 
-protected:
+  protected:
     StepEnabled stepEnabled() const override;
     QValidator::State validate(QString &input, int &pos) const override;
     void fixup(QString &input) const override;
@@ -53,7 +53,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
-private:
+  private:
     bool Acceptable(const QString &typed) const;
     void Refuse();
 

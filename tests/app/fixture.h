@@ -40,7 +40,7 @@ inline void WriteDialImages(const QString &dir)
 /// The two windows of the program in a working directory of their own.
 class TProgram
 {
-public:
+  public:
     explicit TProgram(bool withImages = true)
     {
         if (withImages)

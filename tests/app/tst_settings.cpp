@@ -11,7 +11,7 @@
 class TestSettings : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -27,7 +27,7 @@ private slots:
     void ownRedrawRunsNoSetting();
     void guardsDuringFlight();
 
-private:
+  private:
     std::unique_ptr<TProgram> program;
 };
 
@@ -113,30 +113,78 @@ void TestSettings::steps_data()
     QTest::addColumn<QString>("kurAfter");
     QTest::addColumn<QString>("kzAfter");
     QTest::addColumn<QString>("mpr");
-    QTest::newRow("mk 358 up") << "sbMKMinus" << 358 << 10 << 0 << "" << "" << "360" << "8" << "0"
+    QTest::newRow("mk 358 up") << "sbMKMinus" << 358 << 10 << 0 << ""
+                               << ""
+                               << "360"
+                               << "8"
+                               << "0"
                                << "МПР=8°";
-    QTest::newRow("mk 360 up") << "sbMKMinus" << 360 << 8 << 0 << "" << "" << "2" << "6" << "0"
+    QTest::newRow("mk 360 up") << "sbMKMinus" << 360 << 8 << 0 << ""
+                               << ""
+                               << "2"
+                               << "6"
+                               << "0"
                                << "МПР=8°";
-    QTest::newRow("mk 0 down") << "sbMKPlus" << 0 << 360 << 0 << "" << "" << "358" << "2" << "0"
+    QTest::newRow("mk 0 down") << "sbMKPlus" << 0 << 360 << 0 << ""
+                               << ""
+                               << "358"
+                               << "2"
+                               << "0"
                                << "МПР=360°";
-    QTest::newRow("mk typed 300 up") << "sbMKMinus" << 100 << 50 << 0 << "seMK" << "300"
-                                     << "302" << "208" << "0" << "МПР=150°";
-    QTest::newRow("kur 359 up") << "sbARKPlus" << 0 << 359 << 0 << "" << "" << "0" << "360"
-                                << "0" << "МПР=360°";
-    QTest::newRow("kur 360 up") << "sbARKPlus" << 0 << 360 << 0 << "" << "" << "0" << "2" << "0"
+    QTest::newRow("mk typed 300 up") << "sbMKMinus" << 100 << 50 << 0 << "seMK"
+                                     << "300"
+                                     << "302"
+                                     << "208"
+                                     << "0"
+                                     << "МПР=150°";
+    QTest::newRow("kur 359 up") << "sbARKPlus" << 0 << 359 << 0 << ""
+                                << ""
+                                << "0"
+                                << "360"
+                                << "0"
+                                << "МПР=360°";
+    QTest::newRow("kur 360 up") << "sbARKPlus" << 0 << 360 << 0 << ""
+                                << ""
+                                << "0"
+                                << "2"
+                                << "0"
                                 << "МПР=2°";
-    QTest::newRow("kur 1 down") << "sbARKMinus" << 0 << 1 << 0 << "" << "" << "0" << "0" << "0"
+    QTest::newRow("kur 1 down") << "sbARKMinus" << 0 << 1 << 0 << ""
+                                << ""
+                                << "0"
+                                << "0"
+                                << "0"
                                 << "МПР=0°";
-    QTest::newRow("kur 0 down") << "sbARKMinus" << 0 << 0 << 0 << "" << "" << "0" << "358" << "0"
+    QTest::newRow("kur 0 down") << "sbARKMinus" << 0 << 0 << 0 << ""
+                                << ""
+                                << "0"
+                                << "358"
+                                << "0"
                                 << "МПР=358°";
-    QTest::newRow("kur empty up") << "sbARKPlus" << 0 << 0 << 0 << "seARK" << "" << "0" << "2"
-                                  << "0" << "МПР=2°";
-    QTest::newRow("kz 359 up") << "sbKZPlus" << 0 << 0 << 359 << "" << "" << "0" << "0" << "360"
+    QTest::newRow("kur empty up") << "sbARKPlus" << 0 << 0 << 0 << "seARK"
+                                  << ""
+                                  << "0"
+                                  << "2"
+                                  << "0"
+                                  << "МПР=2°";
+    QTest::newRow("kz 359 up") << "sbKZPlus" << 0 << 0 << 359 << ""
+                               << ""
+                               << "0"
+                               << "0"
+                               << "360"
                                << "МПР=0°";
-    QTest::newRow("kz 0 down") << "sbKZMinus" << 0 << 0 << 0 << "" << "" << "0" << "0" << "358"
+    QTest::newRow("kz 0 down") << "sbKZMinus" << 0 << 0 << 0 << ""
+                               << ""
+                               << "0"
+                               << "0"
+                               << "358"
                                << "МПР=0°";
-    QTest::newRow("kz empty down") << "sbKZMinus" << 0 << 0 << 0 << "seKZ" << "" << "0" << "0"
-                                   << "358" << "МПР=0°";
+    QTest::newRow("kz empty down") << "sbKZMinus" << 0 << 0 << 0 << "seKZ"
+                                   << ""
+                                   << "0"
+                                   << "0"
+                                   << "358"
+                                   << "МПР=0°";
 }
 
 void TestSettings::steps()

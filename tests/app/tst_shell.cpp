@@ -15,7 +15,7 @@
 class TestShell : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void title_data();
     void title();
@@ -26,6 +26,7 @@ private slots:
     void startUpLoadsAndCentres();
     void missingImageShowsErrorAndKeepsDesignPosition();
     void aboutShowsCentredOnceAndHidesOnClick();
+    void dialAtRestOnWindow();
     void sizeStaysFixed();
     void quitInsideNestedRunWaitsForMainLoop();
 };
@@ -39,9 +40,12 @@ void TestShell::title_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("title");
-    QTest::newRow("program") << "/usr/bin/vilor3" << "Vilor3";
-    QTest::newRow("upper case") << "/opt/VILOR3" << "Vilor3";
-    QTest::newRow("first full stop") << "demo.run.exe" << "Demo";
+    QTest::newRow("program") << "/usr/bin/vilor3"
+                             << "Vilor3";
+    QTest::newRow("upper case") << "/opt/VILOR3"
+                                << "Vilor3";
+    QTest::newRow("first full stop") << "demo.run.exe"
+                                     << "Demo";
 }
 
 void TestShell::title()
@@ -55,11 +59,16 @@ void TestShell::errorText_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("text");
-    QTest::newRow("letter") << "Stream read error" << "Stream read error.";
-    QTest::newRow("full stop") << "Done." << "Done.";
-    QTest::newRow("quote") << "Cannot open \"x\"" << "Cannot open \"x\"";
-    QTest::newRow("digit") << "Code 7" << "Code 7.";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("letter") << "Stream read error"
+                            << "Stream read error.";
+    QTest::newRow("full stop") << "Done."
+                               << "Done.";
+    QTest::newRow("quote") << "Cannot open \"x\""
+                           << "Cannot open \"x\"";
+    QTest::newRow("digit") << "Code 7"
+                           << "Code 7.";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestShell::errorText()
@@ -163,6 +172,26 @@ void TestShell::aboutShowsCentredOnceAndHidesOnClick()
     // A right click on the picture is no click.
     QTest::mouseClick(fmAbout->windowHandle(), Qt::RightButton, {}, QPoint(200, 150));
     QVERIFY(fmAbout->isVisible());
+}
+
+void TestShell::dialAtRestOnWindow()
+{
+    TProgram program;
+    program.CreateMain();
+    fmMain->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fmMain));
+    QCoreApplication::processEvents();
+    const QImage shown =
+        fmMain->grab(QRect(8, 8, Background.Width(), Background.Height())).toImage();
+    QImage expected = Background.Image().copy();
+    for (int k = MK; k <= ARK; ++k) {
+        const QImage &layer = Layers[k].Source.Image();
+        for (int y = 0; y < layer.height(); ++y)
+            for (int x = 0; x < layer.width(); ++x)
+                if ((layer.pixel(x, y) & 0xffffff) != 0)
+                    expected.setPixel(x + 40, y + 40, layer.pixel(x, y));
+    }
+    QCOMPARE(shown.convertToFormat(QImage::Format_RGB32), expected);
 }
 
 void TestShell::sizeStaysFixed()

@@ -6,7 +6,7 @@
 class TestClickSetting : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void values_data();
     void values();
     void roundsHalvesToEven_data();

@@ -16,7 +16,7 @@
 class TestFlight : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -32,13 +32,12 @@ private slots:
     void dialClickDuringFlight();
     void quitDuringFlightWaitsForItsEnd();
 
-private:
+  private:
     // Runs f in the flight's event run at the given step (from 1).
     void AtStep(int step, std::function<void()> f);
     bool FieldsEnabled() const
     {
-        return fmMain->seMK->isEnabled() && fmMain->seARK->isEnabled() &&
-               fmMain->seKZ->isEnabled();
+        return fmMain->seMK->isEnabled() && fmMain->seARK->isEnabled() && fmMain->seKZ->isEnabled();
     }
 
     std::unique_ptr<TProgram> program;

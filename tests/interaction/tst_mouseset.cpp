@@ -12,7 +12,7 @@
 class TestMouseSet : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -22,7 +22,7 @@ private slots:
     void releaseOnControlsSetsNothing();
     void clickDuringFlightWritesFieldOnly();
 
-private:
+  private:
     std::unique_ptr<TProgram> program;
 };
 
@@ -53,22 +53,38 @@ void TestMouseSet::release_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("value");
     const Qt::MouseButton L = Qt::LeftButton, R = Qt::RightButton, M = Qt::MiddleButton;
-    QTest::newRow("up, kur") << 0 << -100 << 0 << 0 << L << "seARK" << "0";
-    QTest::newRow("up, course") << 0 << -100 << 1 << 40 << L << "seKZ" << "40";
-    QTest::newRow("up, heading") << 0 << -100 << 2 << 0 << L << "seMK" << "360";
-    QTest::newRow("right, kur") << 100 << 0 << 0 << 0 << R << "seARK" << "90";
-    QTest::newRow("right, heading") << 100 << 0 << 2 << 0 << M << "seMK" << "270";
-    QTest::newRow("right, course from 300") << 100 << 0 << 1 << 300 << L << "seKZ" << "30";
-    QTest::newRow("right, course from 270") << 100 << 0 << 1 << 270 << L << "seKZ" << "360";
-    QTest::newRow("below, kur") << 0 << 100 << 0 << 0 << M << "seARK" << "180";
-    QTest::newRow("left, heading") << -100 << 0 << 2 << 0 << L << "seMK" << "90";
-    QTest::newRow("upper left, kur") << -100 << -100 << 0 << 0 << R << "seARK" << "315";
-    QTest::newRow("upper right, heading") << 100 << -100 << 2 << 0 << L << "seMK" << "315";
-    QTest::newRow("just left of up, kur") << -1 << -120 << 0 << 0 << L << "seARK" << "360";
-    QTest::newRow("just left of up, course") << -1 << -120 << 1 << 10 << L << "seKZ" << "10";
-    QTest::newRow("just right of up, heading") << 1 << -120 << 2 << 0 << L << "seMK" << "360";
-    QTest::newRow("centre, kur") << 0 << 0 << 0 << 0 << L << "seARK" << "90";
-    QTest::newRow("centre, heading") << 0 << 0 << 2 << 0 << R << "seMK" << "270";
+    QTest::newRow("up, kur") << 0 << -100 << 0 << 0 << L << "seARK"
+                             << "0";
+    QTest::newRow("up, course") << 0 << -100 << 1 << 40 << L << "seKZ"
+                                << "40";
+    QTest::newRow("up, heading") << 0 << -100 << 2 << 0 << L << "seMK"
+                                 << "360";
+    QTest::newRow("right, kur") << 100 << 0 << 0 << 0 << R << "seARK"
+                                << "90";
+    QTest::newRow("right, heading") << 100 << 0 << 2 << 0 << M << "seMK"
+                                    << "270";
+    QTest::newRow("right, course from 300") << 100 << 0 << 1 << 300 << L << "seKZ"
+                                            << "30";
+    QTest::newRow("right, course from 270") << 100 << 0 << 1 << 270 << L << "seKZ"
+                                            << "360";
+    QTest::newRow("below, kur") << 0 << 100 << 0 << 0 << M << "seARK"
+                                << "180";
+    QTest::newRow("left, heading") << -100 << 0 << 2 << 0 << L << "seMK"
+                                   << "90";
+    QTest::newRow("upper left, kur") << -100 << -100 << 0 << 0 << R << "seARK"
+                                     << "315";
+    QTest::newRow("upper right, heading") << 100 << -100 << 2 << 0 << L << "seMK"
+                                          << "315";
+    QTest::newRow("just left of up, kur") << -1 << -120 << 0 << 0 << L << "seARK"
+                                          << "360";
+    QTest::newRow("just left of up, course") << -1 << -120 << 1 << 10 << L << "seKZ"
+                                             << "10";
+    QTest::newRow("just right of up, heading") << 1 << -120 << 2 << 0 << L << "seMK"
+                                               << "360";
+    QTest::newRow("centre, kur") << 0 << 0 << 0 << 0 << L << "seARK"
+                                 << "90";
+    QTest::newRow("centre, heading") << 0 << 0 << 2 << 0 << R << "seMK"
+                                     << "270";
 }
 
 void TestMouseSet::release()

@@ -10,7 +10,7 @@ class TestField : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void parse_data();
     void parse();
     void readFallsBackToMinimum_data();
@@ -98,8 +98,8 @@ void TestField::clamp_data()
     QTest::newRow("above") << qint64(361) << 0 << 360 << 360;
     QTest::newRow("beyond int32 above") << qint64(2147483648LL) << 0 << 360 << 360;
     QTest::newRow("beyond int32 below") << qint64(-2147483649LL) << 0 << 360 << 0;
-    QTest::newRow("full range, int32 max") << qint64(2147483647) << int(-2147483647 - 1)
-                                           << 2147483647 << 2147483647;
+    QTest::newRow("full range, int32 max")
+        << qint64(2147483647) << int(-2147483647 - 1) << 2147483647 << 2147483647;
     QTest::newRow("reversed range") << qint64(50) << 10 << 5 << 10;
 }
 

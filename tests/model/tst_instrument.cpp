@@ -9,7 +9,7 @@
 class TestInstrument : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void carry_data();
     void carry();
     void bearings_data();
@@ -55,16 +55,26 @@ void TestInstrument::bearings_data()
     QTest::addColumn<int>("kur");
     QTest::addColumn<QString>("mpr");
     QTest::addColumn<QString>("mps");
-    QTest::newRow("kur 30") << 0 << 30 << "МПР=30°" << "МПС=210°";
-    QTest::newRow("mk 90 kur 300") << 90 << 300 << "МПР=30°" << "МПС=210°";
-    QTest::newRow("zero") << 0 << 0 << "МПР=0°" << "МПС=180°";
-    QTest::newRow("90 90") << 90 << 90 << "МПР=180°" << "МПС=360°";
-    QTest::newRow("180 180") << 180 << 180 << "МПР=360°" << "МПС=180°";
-    QTest::newRow("360 360 folds once") << 360 << 360 << "МПР=360°" << "МПС=180°";
-    QTest::newRow("mk 360 kur 0") << 360 << 0 << "МПР=360°" << "МПС=180°";
-    QTest::newRow("typed 400 with 0") << 400 << 0 << "МПР=40°" << "МПС=220°";
-    QTest::newRow("negative") << -50 << 0 << "МПР=-50°" << "МПС=130°";
-    QTest::newRow("wraps") << INT_MAX << 1 << "МПР=-2147483648°" << "МПС=-2147483468°";
+    QTest::newRow("kur 30") << 0 << 30 << "МПР=30°"
+                            << "МПС=210°";
+    QTest::newRow("mk 90 kur 300") << 90 << 300 << "МПР=30°"
+                                   << "МПС=210°";
+    QTest::newRow("zero") << 0 << 0 << "МПР=0°"
+                          << "МПС=180°";
+    QTest::newRow("90 90") << 90 << 90 << "МПР=180°"
+                           << "МПС=360°";
+    QTest::newRow("180 180") << 180 << 180 << "МПР=360°"
+                             << "МПС=180°";
+    QTest::newRow("360 360 folds once") << 360 << 360 << "МПР=360°"
+                                        << "МПС=180°";
+    QTest::newRow("mk 360 kur 0") << 360 << 0 << "МПР=360°"
+                                  << "МПС=180°";
+    QTest::newRow("typed 400 with 0") << 400 << 0 << "МПР=40°"
+                                      << "МПС=220°";
+    QTest::newRow("negative") << -50 << 0 << "МПР=-50°"
+                              << "МПС=130°";
+    QTest::newRow("wraps") << INT_MAX << 1 << "МПР=-2147483648°"
+                           << "МПС=-2147483468°";
 }
 
 void TestInstrument::bearings()

@@ -89,7 +89,7 @@ class TestSpeedButton : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase();
 
     void clickFires_data();

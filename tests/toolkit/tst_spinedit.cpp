@@ -72,7 +72,7 @@ class TestSpinEdit : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase();
     void cleanup();
 
@@ -143,16 +143,25 @@ void TestSpinEdit::typing_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("accepted");
 
-    QTest::newRow("digits") << "C" << "0123456789" << true;
-    QTest::newRow("plus") << "C" << "+" << true;
-    QTest::newRow("minus") << "C" << "-" << true;
-    QTest::newRow("point, English separator") << "en_US" << "." << true;
-    QTest::newRow("comma, Russian separator") << "ru_RU" << "," << true;
-    QTest::newRow("point under Russian locale") << "ru_RU" << "." << false;
-    QTest::newRow("comma under English locale") << "en_US" << "," << false;
-    QTest::newRow("latin letter") << "C" << "a" << false;
+    QTest::newRow("digits") << "C"
+                            << "0123456789" << true;
+    QTest::newRow("plus") << "C"
+                          << "+" << true;
+    QTest::newRow("minus") << "C"
+                           << "-" << true;
+    QTest::newRow("point, English separator") << "en_US"
+                                              << "." << true;
+    QTest::newRow("comma, Russian separator") << "ru_RU"
+                                              << "," << true;
+    QTest::newRow("point under Russian locale") << "ru_RU"
+                                                << "." << false;
+    QTest::newRow("comma under English locale") << "en_US"
+                                                << "," << false;
+    QTest::newRow("latin letter") << "C"
+                                  << "a" << false;
     QTest::newRow("cyrillic letter") << "C" << QString::fromUtf8("д") << false;
-    QTest::newRow("blank") << "C" << " " << false;
+    QTest::newRow("blank") << "C"
+                           << " " << false;
     QTest::newRow("arabic-indic digit") << "C" << QString::fromUtf8("٣") << false;
     QTest::newRow("degree sign") << "C" << QString::fromUtf8("°") << false;
 }
@@ -228,16 +237,26 @@ void TestSpinEdit::focusOutRewrite_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("after");
 
-    QTest::newRow("above the range") << "400" << "360";
-    QTest::newRow("signed above the range") << "+361" << "360";
-    QTest::newRow("below the range") << "-5" << "0";
-    QTest::newRow("int32 min") << "-2147483648" << "0";
-    QTest::newRow("upper bound stays") << "360" << "360";
-    QTest::newRow("signed number inside stays") << "+07" << "+07";
-    QTest::newRow("letters stay") << "abc" << "abc";
-    QTest::newRow("empty stays") << "" << "";
-    QTest::newRow("lone minus stays") << "-" << "-";
-    QTest::newRow("too large for int32 stays") << "2147483648" << "2147483648";
+    QTest::newRow("above the range") << "400"
+                                     << "360";
+    QTest::newRow("signed above the range") << "+361"
+                                            << "360";
+    QTest::newRow("below the range") << "-5"
+                                     << "0";
+    QTest::newRow("int32 min") << "-2147483648"
+                               << "0";
+    QTest::newRow("upper bound stays") << "360"
+                                       << "360";
+    QTest::newRow("signed number inside stays") << "+07"
+                                                << "+07";
+    QTest::newRow("letters stay") << "abc"
+                                  << "abc";
+    QTest::newRow("empty stays") << ""
+                                 << "";
+    QTest::newRow("lone minus stays") << "-"
+                                      << "-";
+    QTest::newRow("too large for int32 stays") << "2147483648"
+                                               << "2147483648";
 }
 
 void TestSpinEdit::focusOutRewrite()
@@ -330,7 +349,8 @@ void TestSpinEdit::releaseTakenByEnteredHandlerEndsThePress()
     QCOMPARE(form.second->Text(), QStringLiteral("31"));
 
     // A press left hanging would start the arrow's auto-repeat after its threshold.
-    const int threshold = form.second->style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold);
+    const int threshold =
+        form.second->style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold);
     const int rate = form.second->style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate);
     QTest::qWait(threshold + 3 * rate);
     QCOMPARE(form.second->Text(), QStringLiteral("31"));
@@ -434,7 +454,8 @@ void TestSpinEdit::disabledFieldTakesNoInput()
     form.first->setEnabled(false);
     QSignalSpy entered(form.first, &TSpinEdit::entered);
 
-    QTest::mouseClick(form.first, Qt::LeftButton, {}, ArrowCentre(form.first, QStyle::SC_SpinBoxUp));
+    QTest::mouseClick(form.first, Qt::LeftButton, {},
+                      ArrowCentre(form.first, QStyle::SC_SpinBoxUp));
     QTest::keyClick(form.first, Qt::Key_Up);
     QCOMPARE(form.first->Text(), QStringLiteral("10"));
     QCOMPARE(entered.count(), 0);
