@@ -170,6 +170,8 @@ VILOR_AVX2 __m256i Inside8(__m256i v, __m256i last)
 
 __attribute__((target("avx2"))) void WalkAvx2(const TRow &row, TSlowPixels &slow)
 {
+    const QRgb *const src = row.Src;
+    QRgb *const dst = row.Dst;
     const int64_t cosF = row.Terms->CosF, sinF = row.Terms->SinF;
     const int32_t end = row.Count / 8 * 8;
     __m256i xLo = _mm256_set_epi64x(row.X0 + 3 * cosF, row.X0 + 2 * cosF, row.X0 + cosF, row.X0);
@@ -185,26 +187,34 @@ __attribute__((target("avx2"))) void WalkAvx2(const TRow &row, TSlowPixels &slow
     // Near ties are only noted in the loop, to be decided after it: a call inside the loop
     // would make the compiler keep every vector in memory.
     uint8_t ties[MaxSide / 8];
+    unsigned anyTies = 0;
     for (int32_t j = 0; j < end; j += 8) {
-        ties[j / 8] = static_cast<uint8_t>((NearTie4(xLo, tie) | NearTie4(yLo, tie)) |
-                                           (NearTie4(xHi, tie) | NearTie4(yHi, tie)) << 4);
+        const unsigned t = (NearTie4(xLo, tie) | NearTie4(yLo, tie)) |
+                           (NearTie4(xHi, tie) | NearTie4(yHi, tie)) << 4;
+        ties[j / 8] = static_cast<uint8_t>(t);
+        anyTies |= t;
         const __m256i sx = Whole8(xLo, xHi), sy = Whole8(yLo, yHi);
         const __m256i in = _mm256_and_si256(Inside8(sx, lastX), Inside8(sy, lastY));
-        const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(sy, stride), sx);
-        const __m256i pixels = _mm256_mask_i32gather_epi32(
-            _mm256_setzero_si256(), reinterpret_cast<const int *>(row.Src), index, in, 4);
-        // Back into the order of the columns.
-        const __m256i ordered = _mm256_permute4x64_epi64(pixels, _MM_SHUFFLE(3, 1, 2, 0));
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(row.Dst + j),
-                            _mm256_or_si256(ordered, opaque));
+        // A gather costs the same however few lanes it reads: blocks wholly off the source
+        // (the layer's corners at most angles) do without.
+        __m256i pixels = _mm256_setzero_si256();
+        if (!_mm256_testz_si256(in, in)) {
+            const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(sy, stride), sx);
+            pixels = _mm256_mask_i32gather_epi32(pixels, reinterpret_cast<const int *>(src), index,
+                                                 in, 4);
+            // Back into the order of the columns.
+            pixels = _mm256_permute4x64_epi64(pixels, _MM_SHUFFLE(3, 1, 2, 0));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + j), _mm256_or_si256(pixels, opaque));
         xLo = _mm256_add_epi64(xLo, stepX);
         xHi = _mm256_add_epi64(xHi, stepX);
         yLo = _mm256_add_epi64(yLo, stepY);
         yHi = _mm256_add_epi64(yHi, stepY);
     }
-    for (int32_t j = 0; j < end; j += 8)
-        for (unsigned t = ties[j / 8]; t != 0; t &= t - 1)
-            row.Dst[j + std::countr_zero(t)] = SlowPixel(row, j + std::countr_zero(t), slow);
+    if (anyTies != 0)
+        for (int32_t j = 0; j < end; j += 8)
+            for (unsigned t = ties[j / 8]; t != 0; t &= t - 1)
+                dst[j + std::countr_zero(t)] = SlowPixel(row, j + std::countr_zero(t), slow);
     WalkScalar(row, end, slow);
 }
 
@@ -231,6 +241,8 @@ VILOR_AVX512 __m512i Whole16(__m512i lo, __m512i hi)
 
 __attribute__((target("avx512f"))) void WalkAvx512(const TRow &row, TSlowPixels &slow)
 {
+    const QRgb *const src = row.Src;
+    QRgb *const dst = row.Dst;
     const int64_t cosF = row.Terms->CosF, sinF = row.Terms->SinF;
     const int32_t end = row.Count / 16 * 16;
     __m512i xLo = Lanes8(row.X0, cosF), yLo = Lanes8(row.Y0, sinF);
@@ -241,28 +253,32 @@ __attribute__((target("avx512f"))) void WalkAvx512(const TRow &row, TSlowPixels 
     const __m512i width = _mm512_set1_epi32(row.Width), height = _mm512_set1_epi32(row.Height);
     const __m512i stride = _mm512_set1_epi32(row.Stride);
     const __m512i opaque = _mm512_set1_epi32(static_cast<int32_t>(Opaque));
-    uint16_t ties[MaxSide / 16]; // noted in the loop, decided after it, as in WalkAvx2
+    uint16_t ties[MaxSide / 16]; // noted in the loop and decided after it, as in WalkAvx2
+    unsigned anyTies = 0;
     for (int32_t j = 0; j < end; j += 16) {
-        const unsigned tiesLo =
-            _mm512_testn_epi64_mask(xLo, tie) | _mm512_testn_epi64_mask(yLo, tie);
-        const unsigned tiesHi =
-            _mm512_testn_epi64_mask(xHi, tie) | _mm512_testn_epi64_mask(yHi, tie);
-        ties[j / 16] = static_cast<uint16_t>(tiesLo | tiesHi << 8);
+        const unsigned t = (_mm512_testn_epi64_mask(xLo, tie) | _mm512_testn_epi64_mask(yLo, tie)) |
+                           (_mm512_testn_epi64_mask(xHi, tie) | _mm512_testn_epi64_mask(yHi, tie))
+                               << 8;
+        ties[j / 16] = static_cast<uint16_t>(t);
+        anyTies |= t;
         const __m512i sx = Whole16(xLo, xHi), sy = Whole16(yLo, yHi);
         const __mmask16 in =
             _mm512_mask_cmplt_epu32_mask(_mm512_cmplt_epu32_mask(sx, width), sy, height);
-        const __m512i index = _mm512_add_epi32(_mm512_mullo_epi32(sy, stride), sx);
-        const __m512i pixels =
-            _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), in, index, row.Src, 4);
-        _mm512_storeu_si512(row.Dst + j, _mm512_or_si512(pixels, opaque));
+        __m512i pixels = _mm512_setzero_si512(); // without a gather off the source, as in WalkAvx2
+        if (in != 0) {
+            const __m512i index = _mm512_add_epi32(_mm512_mullo_epi32(sy, stride), sx);
+            pixels = _mm512_mask_i32gather_epi32(pixels, in, index, src, 4);
+        }
+        _mm512_storeu_si512(dst + j, _mm512_or_si512(pixels, opaque));
         xLo = _mm512_add_epi64(xLo, stepX);
         xHi = _mm512_add_epi64(xHi, stepX);
         yLo = _mm512_add_epi64(yLo, stepY);
         yHi = _mm512_add_epi64(yHi, stepY);
     }
-    for (int32_t j = 0; j < end; j += 16)
-        for (unsigned t = ties[j / 16]; t != 0; t &= t - 1)
-            row.Dst[j + std::countr_zero(t)] = SlowPixel(row, j + std::countr_zero(t), slow);
+    if (anyTies != 0)
+        for (int32_t j = 0; j < end; j += 16)
+            for (unsigned t = ties[j / 16]; t != 0; t &= t - 1)
+                dst[j + std::countr_zero(t)] = SlowPixel(row, j + std::countr_zero(t), slow);
     WalkScalar(row, end, slow);
 }
 

@@ -1,4 +1,4 @@
-// TGroupBox: a captioned frame that paints its own button-face background.
+// TGroupBox: a captioned frame that paints its own button-face background and keeps its clicks.
 #pragma once
 
 #include <QGroupBox>
@@ -13,4 +13,10 @@ class TGroupBox : public QGroupBox
   public:
     explicit TGroupBox(QWidget *parent = nullptr);
     explicit TGroupBox(const QString &title, QWidget *parent = nullptr);
+
+  protected:
+    // A click on the box is the box's own, not the window's behind it.
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 };

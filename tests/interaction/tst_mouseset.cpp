@@ -2,6 +2,7 @@
 #include "drive.h"
 #include "fixture.h"
 
+#include "groupbox.h"
 #include "instrument.h"
 #include "label.h"
 #include "radiogroup.h"
@@ -124,6 +125,8 @@ void TestMouseSet::releaseOnControlsSetsNothing()
     ClickAt(QPoint(4, 200));
     ClickAt(QPoint(200, 515));
     Click(fmMain->lbMPR);
+    ClickAt(fmMain->GroupBox2->mapTo(fmMain, QPoint(150, 90)));
+    ClickAt(fmMain->rgSet->mapTo(fmMain, QPoint(180, 10)));
     QCOMPARE(fmMain->seARK->Text(), QStringLiteral("0"));
     // The bare window surface below the dial still sets the value.
     ClickAt(QPoint(CentreOnWindow, 530));
