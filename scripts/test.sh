@@ -1,8 +1,20 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test: the Release build, the
+# same tests built with AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of
+# the bitmap fuzzer.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
 bash "$top/scripts/deps.sh"
+
 cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$top/build" -j"$(nproc)"
-ctest --test-dir "$top/build" --output-on-failure -j"$(nproc)"
+cmake --build "$top/build" -j"$jobs"
+cmake -S "$top" -B "$top/build-sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVILOR_SANITIZE=ON
+cmake --build "$top/build-sanitize" -j"$jobs"
+
+bash "$top/scripts/fuzz.sh" 60
+
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$top/scripts/lsan.supp" \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir "$top/build-sanitize" --output-on-failure -j"$jobs"
+ctest --test-dir "$top/build" --output-on-failure -j"$jobs"
