@@ -5,6 +5,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -46,9 +47,11 @@ struct TAngleTerms
     uint32_t Bits = 0;  ///< the angle's float bits
     bool Valid = false; ///< false until the first angle
     double CosD = 0;    ///< cos a, double
-    double SinD = 0;
-    int64_t CosF = 0; ///< cos a, fixed point: the step of the source column per column
-    int64_t SinF = 0; ///< the step of the source row per column
+    double SinD = 0;    ///< sin a, double
+    int64_t CosF = 0;   ///< cos a, fixed point: the step of the source column per column
+    int64_t SinF = 0;   ///< the step of the source row per column
+    alignas(64) int64_t CosLanes[8] = {}; ///< l·CosF, l = 0..7: the start of the vector lanes
+    alignas(64) int64_t SinLanes[8] = {}; ///< l·SinF
 };
 
 // The sines are worked out once per angle: DrawDial turns a layer with one angle for many
@@ -66,6 +69,10 @@ const TAngleTerms &AngleTerms(float angle)
         terms.SinD = static_cast<double>(s);
         terms.CosF = llrintl(ldexpl(c, FracBits));
         terms.SinF = llrintl(ldexpl(s, FracBits));
+        for (int l = 0; l < 8; ++l) {
+            terms.CosLanes[l] = l * terms.CosF;
+            terms.SinLanes[l] = l * terms.SinF;
+        }
     }
     return terms;
 }
@@ -174,8 +181,12 @@ __attribute__((target("avx2"))) void WalkAvx2(const TRow &row, TSlowPixels &slow
     QRgb *const dst = row.Dst;
     const int64_t cosF = row.Terms->CosF, sinF = row.Terms->SinF;
     const int32_t end = row.Count / 8 * 8;
-    __m256i xLo = _mm256_set_epi64x(row.X0 + 3 * cosF, row.X0 + 2 * cosF, row.X0 + cosF, row.X0);
-    __m256i yLo = _mm256_set_epi64x(row.Y0 + 3 * sinF, row.Y0 + 2 * sinF, row.Y0 + sinF, row.Y0);
+    __m256i xLo =
+        _mm256_add_epi64(_mm256_set1_epi64x(row.X0),
+                         _mm256_load_si256(reinterpret_cast<const __m256i *>(row.Terms->CosLanes)));
+    __m256i yLo =
+        _mm256_add_epi64(_mm256_set1_epi64x(row.Y0),
+                         _mm256_load_si256(reinterpret_cast<const __m256i *>(row.Terms->SinLanes)));
     __m256i xHi = _mm256_add_epi64(xLo, _mm256_set1_epi64x(4 * cosF));
     __m256i yHi = _mm256_add_epi64(yLo, _mm256_set1_epi64x(4 * sinF));
     const __m256i stepX = _mm256_set1_epi64x(8 * cosF), stepY = _mm256_set1_epi64x(8 * sinF);
@@ -195,7 +206,7 @@ __attribute__((target("avx2"))) void WalkAvx2(const TRow &row, TSlowPixels &slow
         anyTies |= t;
         const __m256i sx = Whole8(xLo, xHi), sy = Whole8(yLo, yHi);
         const __m256i in = _mm256_and_si256(Inside8(sx, lastX), Inside8(sy, lastY));
-        // A gather costs the same however few lanes it reads: blocks wholly off the source
+        // A gather costs about as much however few lanes it reads: blocks wholly off the source
         // (the layer's corners at most angles) do without.
         __m256i pixels = _mm256_setzero_si256();
         if (!_mm256_testz_si256(in, in)) {
@@ -222,15 +233,6 @@ __attribute__((target("avx2"))) void WalkAvx2(const TRow &row, TSlowPixels &slow
 // their whole parts (the high halves) in sixteen 32-bit lanes for a masked gather.
 #define VILOR_AVX512 __attribute__((target("avx512f"), always_inline)) inline
 
-/// Eight lanes v0 + l·step, l = 0..7.
-VILOR_AVX512 __m512i Lanes8(int64_t v0, int64_t step)
-{
-    alignas(64) int64_t v[8];
-    for (int l = 0; l < 8; ++l)
-        v[l] = v0 + l * step;
-    return _mm512_load_si512(v);
-}
-
 /// The whole parts of sixteen coordinates, lo holding columns 0..7 and hi 8..15.
 VILOR_AVX512 __m512i Whole16(__m512i lo, __m512i hi)
 {
@@ -239,26 +241,36 @@ VILOR_AVX512 __m512i Whole16(__m512i lo, __m512i hi)
     return _mm512_permutex2var_epi32(lo, highHalves, hi);
 }
 
+/// The fractions (the low halves) of sixteen coordinates, in the order of Whole16.
+VILOR_AVX512 __m512i Fraction16(__m512i lo, __m512i hi)
+{
+    const __m512i lowHalves =
+        _mm512_set_epi32(30, 28, 26, 24, 22, 20, 18, 16, 14, 12, 10, 8, 6, 4, 2, 0);
+    return _mm512_permutex2var_epi32(lo, lowHalves, hi);
+}
+
 __attribute__((target("avx512f"))) void WalkAvx512(const TRow &row, TSlowPixels &slow)
 {
     const QRgb *const src = row.Src;
     QRgb *const dst = row.Dst;
     const int64_t cosF = row.Terms->CosF, sinF = row.Terms->SinF;
     const int32_t end = row.Count / 16 * 16;
-    __m512i xLo = Lanes8(row.X0, cosF), yLo = Lanes8(row.Y0, sinF);
+    __m512i xLo =
+        _mm512_add_epi64(_mm512_set1_epi64(row.X0), _mm512_load_si512(row.Terms->CosLanes));
+    __m512i yLo =
+        _mm512_add_epi64(_mm512_set1_epi64(row.Y0), _mm512_load_si512(row.Terms->SinLanes));
     __m512i xHi = _mm512_add_epi64(xLo, _mm512_set1_epi64(8 * cosF));
     __m512i yHi = _mm512_add_epi64(yLo, _mm512_set1_epi64(8 * sinF));
     const __m512i stepX = _mm512_set1_epi64(16 * cosF), stepY = _mm512_set1_epi64(16 * sinF);
-    const __m512i tie = _mm512_set1_epi64(row.TieMask);
+    const __m512i tie = _mm512_set1_epi32(static_cast<int32_t>(row.TieMask));
     const __m512i width = _mm512_set1_epi32(row.Width), height = _mm512_set1_epi32(row.Height);
     const __m512i stride = _mm512_set1_epi32(row.Stride);
     const __m512i opaque = _mm512_set1_epi32(static_cast<int32_t>(Opaque));
     uint16_t ties[MaxSide / 16]; // noted in the loop and decided after it, as in WalkAvx2
     unsigned anyTies = 0;
     for (int32_t j = 0; j < end; j += 16) {
-        const unsigned t = (_mm512_testn_epi64_mask(xLo, tie) | _mm512_testn_epi64_mask(yLo, tie)) |
-                           (_mm512_testn_epi64_mask(xHi, tie) | _mm512_testn_epi64_mask(yHi, tie))
-                               << 8;
+        const unsigned t = _mm512_kor(_mm512_testn_epi32_mask(Fraction16(xLo, xHi), tie),
+                                      _mm512_testn_epi32_mask(Fraction16(yLo, yHi), tie));
         ties[j / 16] = static_cast<uint16_t>(t);
         anyTies |= t;
         const __m512i sx = Whole16(xLo, xHi), sy = Whole16(yLo, yHi);
@@ -345,19 +357,20 @@ TSlowPixels TurnRowWith(TTurnKernel kernel, const TImage &src, TImage &dst, int3
 {
     Q_ASSERT(TurnKernelSupported(kernel));
     TSlowPixels slow;
-    const int32_t count = std::min(src.Width(), dst.Width());
-    if (count <= 0 || i < 0 || i >= dst.Height())
+    const QImage &from = src.Image();
+    QImage &to = dst.Image();
+    const int32_t count = std::min(from.width(), to.width());
+    if (count <= 0 || i < 0 || i >= to.height())
         return slow;
-    // Non-const scanLine() detaches a shared image; the Turned images are loaded on their
-    // own, so this is only a check of the reference count.
-    QRgb *out = reinterpret_cast<QRgb *>(dst.Image().scanLine(i));
     TRow row{};
     row.SrcImage = &src;
-    row.Src = reinterpret_cast<const QRgb *>(src.Image().constBits());
-    row.Stride = static_cast<int32_t>(src.Image().bytesPerLine() / 4);
-    row.Width = src.Width();
-    row.Height = src.Height();
-    row.Dst = out;
+    row.Src = reinterpret_cast<const QRgb *>(from.constBits());
+    row.Stride = static_cast<int32_t>(from.bytesPerLine() / 4);
+    row.Width = from.width();
+    row.Height = from.height();
+    // Non-const scanLine() detaches a shared image; the Turned images are loaded on their
+    // own, so this is only a check of the reference count.
+    row.Dst = reinterpret_cast<QRgb *>(to.scanLine(i));
     row.Count = count;
     row.I = i;
     row.Cx = cx;
@@ -384,7 +397,7 @@ TSlowPixels TurnRowWith(TTurnKernel kernel, const TImage &src, TImage &dst, int3
         }
     }
     for (int32_t j = 0; j < count; ++j)
-        out[j] = PlainRulePixel(src, j, i, cx, cy, angle);
+        row.Dst[j] = PlainRulePixel(src, j, i, cx, cy, angle);
     slow.Plain = count;
     return slow;
 }

@@ -12,6 +12,8 @@ class TImageControl : public QWidget
     /// Shows picture; the control takes the picture's size from its header.
     TImageControl(TJpegImage *picture, QWidget *parent = nullptr);
 
+    TJpegImage *Picture() const { return picture; }
+
   signals:
     void clicked();
 

@@ -4,6 +4,7 @@
 #include "application.h"
 #include "imagecontrol.h"
 #include "speedbutton.h"
+#include "startup.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -24,6 +25,7 @@ class TestShell : public QObject
     void centring_data();
     void centring();
     void startUpLoadsAndCentres();
+    void startUpOrderWithSplash();
     void missingImageShowsErrorAndKeepsDesignPosition();
     void aboutShowsCentredOnceAndHidesOnClick();
     void dialAtRestOnWindow();
@@ -118,6 +120,43 @@ void TestShell::startUpLoadsAndCentres()
     const QSize screen = QGuiApplication::primaryScreen()->size();
     QCOMPARE(fmMain->pos(), QPoint((screen.width() - 714) / 2, (screen.height() - 554) / 2));
     QCOMPARE(fmMain->windowTitle(), QStringLiteral("Демонстрация работы ВИЛОР-3"));
+}
+
+void TestShell::startUpOrderWithSplash()
+{
+    // A missing layer makes the creation handler show its error box: the splash must be up,
+    // painted, while the box is open; the loop then shows the main window and hides the splash.
+    QTemporaryDir dir;
+    WriteDialImages(dir.path());
+    QFile::remove(dir.filePath(QStringLiteral("ARK.bmp")));
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    bool splashUp = false, decoded = false, mainHidden = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        watch.stop();
+        splashUp = fmAbout->isVisible();
+        decoded = fmAbout->imAbout->Picture()->IsDecoded();
+        mainHidden = !fmMain->isVisible();
+        box->accept();
+        QTimer::singleShot(0, [] {
+            QVERIFY(fmMain->isVisible());
+            QVERIFY(!fmAbout->isVisible());
+            QCOMPARE(fmMain->pos(), QPoint(238, 150));
+            fmMain->close();
+        });
+    });
+    watch.start(10);
+    const int result = RunProgram();
+    QDir::setCurrent(previous);
+    QCOMPARE(result, 0);
+    QVERIFY(splashUp);
+    QVERIFY(decoded);
+    QVERIFY(mainHidden);
+    QVERIFY(fmMain == nullptr);
 }
 
 void TestShell::missingImageShowsErrorAndKeepsDesignPosition()

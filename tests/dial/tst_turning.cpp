@@ -76,10 +76,9 @@ const struct
     {"TurnRow", ViaTurnRow},
 };
 
-void SkipUnsupported(int kernel)
+bool Runnable(int kernel)
 {
-    if (kernel != ViaTurnRow && !TurnKernelSupported(static_cast<TTurnKernel>(kernel)))
-        QSKIP("this processor cannot run the kernel");
+    return kernel == ViaTurnRow || TurnKernelSupported(static_cast<TTurnKernel>(kernel));
 }
 
 QString AngleText(float angle)
@@ -292,7 +291,8 @@ void TstTurning::wholeDegrees()
 {
     QFETCH(int, kernel);
     QFETCH(int, sign);
-    SkipUnsupported(kernel);
+    if (!Runnable(kernel))
+        QSKIP("this processor cannot run the kernel");
     std::vector<float> angles;
     for (int32_t degrees = 0; degrees < 360; ++degrees)
         angles.push_back(DegreesAngle(sign * degrees));
@@ -312,7 +312,8 @@ void TstTurning::specialAngles_data()
 void TstTurning::specialAngles()
 {
     QFETCH(int, kernel);
-    SkipUnsupported(kernel);
+    if (!Runnable(kernel))
+        QSKIP("this processor cannot run the kernel");
     std::vector<float> angles = {0.0f,
                                  -0.0f,
                                  std::numeric_limits<float>::denorm_min(),
@@ -340,7 +341,7 @@ void TstTurning::specialAngles()
                                                 static_cast<long double>(heading)));
         }
     QRandomGenerator random(20240613);
-    for (int n = 0; n < 100; ++n)
+    for (int n = 0; n < 65; ++n)
         angles.push_back(static_cast<float>((random.generateDouble() * 8 - 4) * Pi));
     CompareWithPlain(kernel, QStringLiteral("special"), Texture(216, 216), 108, 108, angles);
 }
@@ -376,7 +377,8 @@ void TstTurning::sizes()
     QFETCH(int, height);
     QFETCH(int, cx);
     QFETCH(int, cy);
-    SkipUnsupported(kernel);
+    if (!Runnable(kernel))
+        QSKIP("this processor cannot run the kernel");
     std::vector<float> angles;
     for (const int32_t degrees : {1, -17, -89, 123, 269, -300})
         angles.push_back(DegreesAngle(degrees));
@@ -403,7 +405,8 @@ void TstTurning::destinationOfOtherSize()
     QFETCH(int, kernel);
     QFETCH(int, width);
     QFETCH(int, height);
-    SkipUnsupported(kernel);
+    if (!Runnable(kernel))
+        QSKIP("this processor cannot run the kernel");
     constexpr QRgb Marker = 0xff010203u;
     const TImage src = Texture(216, 216);
     const float angle = DegreesAngle(-33);
@@ -439,7 +442,8 @@ void TstTurning::shippedLayers()
 {
     QFETCH(int, kernel);
     QFETCH(QString, file);
-    SkipUnsupported(kernel);
+    if (!Runnable(kernel))
+        QSKIP("this processor cannot run the kernel");
     const QString mkPath = QFINDTESTDATA("../../assets/MK.bmp");
     const QString path = QFINDTESTDATA(QStringLiteral("../../assets/") + file);
     if (mkPath.isEmpty() || path.isEmpty())

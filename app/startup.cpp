@@ -1,0 +1,30 @@
+// The start-up sequence: the splash, the main window, the event loop.
+#include "startup.h"
+
+#include "aboutform.h"
+#include "application.h"
+#include "mainform.h"
+
+#include <QIcon>
+#include <QStyleFactory>
+
+#include <memory>
+
+int RunProgram()
+{
+    TApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    TApplication::setWindowIcon(QIcon(QStringLiteral(":/mainicon.ico")));
+    TApplication::setQuitOnLastWindowClosed(false);
+
+    const std::unique_ptr<TfmAbout> about(fmAbout = new TfmAbout);
+    fmAbout->Show();
+    PaintAtOnce(fmAbout);
+
+    const std::unique_ptr<TfmMain> main(new TfmMain);
+    fmAbout->hide();
+    fmMain->show();
+    const int result = TApplication::exec();
+    fmMain = nullptr;
+    fmAbout = nullptr;
+    return result;
+}

@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Tries the Debian package as a new user would: installs it with apt-get, starts the program as
+# its desktop entry does under Xvfb, checks the window and the dial, and removes the package.
+# Usage (as root): check-deb.sh [PACKAGE.deb]   (default: the newest build/vilor3_*.deb)
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+deb=${1:-$(ls -t "$top"/build/vilor3_*.deb 2>/dev/null | head -n1 || true)}
+[ -n "$deb" ] && [ -f "$deb" ] || {
+    echo "no package; build one with: (cd build && cpack -G DEB)"
+    exit 2
+}
+deb=$(realpath "$deb")
+[ "$(id -u)" -eq 0 ] || {
+    echo "run as root: the check installs and removes the package"
+    exit 2
+}
+title="Демонстрация работы ВИЛОР-3"
+
+# Only this check needs them, so they are installed here and not listed in packages.txt.
+tools=(xvfb openbox x11-utils xdotool imagemagick)
+missing=()
+for p in "${tools[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    apt-get update
+    DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+fi
+
+echo "== $deb"
+dpkg-deb -I "$deb" | grep -E '^ (Package|Version|Architecture|Depends):'
+
+work=$(mktemp -d)
+cleanup()
+{
+    DEBIAN_FRONTEND=noninteractive apt-get remove -y vilor3 >/dev/null 2>&1 || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+DEBIAN_FRONTEND=noninteractive apt-get install -y "$deb"
+
+entry=/usr/share/applications/vilor3.desktop
+exec_line=$(sed -n 's/^Exec=//p' "$entry")
+path_line=$(sed -n 's/^Path=//p' "$entry")
+echo "== desktop entry: Exec=$exec_line Path=$path_line"
+
+# Every library the program and the xcb platform plugin load must come from a package that
+# the installed package pulls in, directly or through its dependencies.
+closure=$(apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks \
+    --no-replaces --no-enhances vilor3 | grep -v '^ ' | sed 's/:.*//' | sort -u)
+plugin=$(dpkg -L libqt6gui6 | grep '/platforms/libqxcb\.so$')
+unowned=0
+for lib in $(ldd "$(command -v "$exec_line")" "$plugin" | awk '/=> \//{ print $3 }' | sort -u); do
+    # dpkg records either the path ldd gives or its /usr-merged target, whichever was packaged.
+    owner=$( (dpkg -S "$lib" || dpkg -S "$(realpath "$lib")") 2>/dev/null | head -n1 | sed 's/:.*//')
+    if [ -z "$owner" ] || ! grep -qx "$owner" <<<"$closure"; then
+        echo "not pulled in by the package: $lib (${owner:-no package})"
+        unowned=1
+    fi
+done
+[ "$unowned" -eq 0 ] && echo "== every library of the program and of the xcb plugin is pulled in"
+for family in Play "Liberation Sans"; do
+    echo "== font $family: $(fc-match "$family" family)"
+done
+
+# Runs under Xvfb: opens the program in its Path, finds the window, screenshots the screen,
+# and ends the program with its own "Выход" button.
+cat >"$work/session.sh" <<'EOF'
+set -u
+openbox >/dev/null 2>&1 &
+sleep 1
+(cd "$PATH_LINE" && exec $EXEC_LINE) >"$WORK/program.log" 2>&1 &
+program=$!
+win=
+for _ in $(seq 1 120); do
+    win=$(xdotool search --name "^$TITLE\$" 2>/dev/null | head -n1)
+    [ -n "$win" ] && break
+    sleep 0.5
+done
+[ -n "$win" ] || { echo "no window titled $TITLE"; kill "$program"; exit 1; }
+sleep 3
+geometry=$(xwininfo -id "$win")
+ox=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geometry")
+oy=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geometry")
+echo "$ox $oy" >"$WORK/origin"
+xwininfo -id "$win" | grep -E 'Width|Height'
+import -window root "$WORK/screen.png"
+xdotool mousemove $((ox + 648 + 26)) $((oy + 490 + 12)) click 1
+for _ in $(seq 1 20); do
+    kill -0 "$program" 2>/dev/null || break
+    sleep 0.5
+done
+if kill -0 "$program" 2>/dev/null; then
+    echo "the program did not end on Выход"
+    kill "$program"
+    exit 1
+fi
+wait "$program"
+echo "program exit code $?"
+EOF
+PATH_LINE=$path_line EXEC_LINE=$exec_line WORK=$work TITLE=$title \
+    xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/session.sh"
+
+read -r ox oy <"$work/origin"
+# The colour at a point of the client area, as "r,g,b".
+pixel()
+{
+    convert "$work/screen.png" -crop "1x1+$((ox + $1))+$((oy + $2))" +repage -depth 8 rgb:- |
+        od -An -tu1 | awk '{ print $1 "," $2 "," $3 }'
+}
+# The window surface below the dial's frame, and a point on the dial's scale ring.
+background=$(pixel 260 524)
+dial=$(pixel 264 60)
+colours=$(convert "$work/screen.png" -crop "512x512+$((ox + 8))+$((oy + 8))" -unique-colors \
+    -format '%w' info:)
+echo "== window background $background, dial pixel at (264, 60) $dial, $colours colours on the dial"
+cp "$work/screen.png" /tmp/vilor3-check-deb.png
+echo "== screenshot: /tmp/vilor3-check-deb.png"
+if [ "$dial" = "$background" ] || [ "$colours" -lt 16 ] || [ "$unowned" -ne 0 ]; then
+    echo "FAILED"
+    exit 1
+fi
+echo "OK: installed, started from its desktop entry, the dial is drawn; now removing it"

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Makes the README's screenshots in docs/: the program at rest, at МК 90 with КУР 300, and
+# during a flight, each driven with xdotool under Xvfb and openbox and cropped to the window.
+# Usage: screenshots.sh [BUILD_DIR]   (default: build; vilor3 is built there first)
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath -m "${1:-$top/build}")
+
+# Only this script needs them, so they are installed here and not listed in packages.txt.
+tools=(xvfb openbox x11-utils xdotool imagemagick)
+missing=()
+for p in "${tools[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "sudo apt-get install -y ${missing[*]}"
+        exit 1
+    fi
+    apt-get update
+    DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+fi
+
+[ -f "$build/CMakeCache.txt" ] || cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release
+cmake --build "$build" --target vilor3 -j2
+
+session=$(mktemp)
+trap 'rm -f "$session"' EXIT
+cat >"$session" <<'EOF'
+set -euo pipefail
+openbox >/dev/null 2>&1 &
+sleep 1
+cd "$TOP/assets"
+"$BUILD/app/vilor3" >/dev/null 2>&1 &
+program=$!
+trap 'kill "$program" 2>/dev/null || true' EXIT
+win=
+for _ in $(seq 1 120); do
+    win=$(xdotool search --name '^Демонстрация работы ВИЛОР-3$' 2>/dev/null | head -n1) || true
+    [ -n "$win" ] && break
+    sleep 0.5
+done
+[ -n "$win" ] || { echo "the window did not open"; exit 1; }
+sleep 3
+geometry=$(xwininfo -id "$win")
+ox=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geometry")
+oy=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geometry")
+
+# A click at a point of the client area; the mouse then leaves the window, so that no flat
+# button shows the edge it has under the mouse.
+click()
+{
+    xdotool mousemove $((ox + $1)) $((oy + $2)) click 1
+    sleep 0.3
+    xdotool mousemove 0 0
+    sleep 1
+}
+# Types a value into the numeric field at a client point and presses the "Установить" at another.
+set_field()
+{
+    click "$1" "$2"
+    xdotool key ctrl+a
+    xdotool type --delay 100 "$3"
+    click "$4" "$5"
+}
+shot()
+{
+    import -frame -window "$win" "$TOP/docs/$1"
+    echo "docs/$1"
+}
+
+shot main-window.png
+set_field $((518 + 41 + 15)) $((97 + 22 + 11)) 30 $((518 + 96 + 43)) $((97 + 21 + 12))
+set_field $((518 + 36 + 15)) $((-4 + 22 + 11)) 90 $((518 + 87 + 48)) $((-4 + 21 + 12))
+shot heading-90.png
+xdotool mousemove $((ox + 518 + 4 + 13)) $((oy + 389 + 58 + 13)) click 1
+xdotool mousemove 0 0
+sleep 2
+shot flight.png
+EOF
+TOP=$top BUILD=$build xvfb-run -a -s "-screen 0 1024x768x24" bash "$session"
