@@ -14,7 +14,7 @@ cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$top/build" --target vilor3 -j"$(nproc)" >/dev/null
 log=$(mktemp)
 cat >"$log.session" <<SESSION
-set -e
+set +e
 openbox >/dev/null 2>&1 &
 sleep 1
 cd "$top/assets"
@@ -39,5 +39,5 @@ wait \$pid
 echo "exit code \$?"
 SESSION
 xvfb-run -a -s "-screen 0 1024x768x24" bash "$log.session"
-grep -E "ERROR SUMMARY|definitely lost|indirectly lost|possibly lost|Invalid" "$log" || true
-rm -f "$log" "$log.session"
+grep -E "ERROR SUMMARY|definitely lost|indirectly lost|possibly lost|Invalid" "$log" || tail -20 "$log"
+cp "$log" /tmp/memcheck-full.log; rm -f "$log" "$log.session"
