@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Measures the processor time a whole flight costs: КУР 1 to 179, 178 steps at the flight's
+# pace, on a virtual screen. Prints the wall and CPU seconds of the flight alone.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$top/build" --target vilor3 -j"$(nproc)" >/dev/null
+session=$(mktemp)
+cat >"$session" <<SESSION
+openbox >/dev/null 2>&1 &
+sleep 1
+cd "$top/assets"
+"$top/build/app/vilor3" &
+pid=\$!
+wid=""
+for i in \$(seq 1 100); do
+    wid=\$(xdotool search --name "Демонстрация работы" 2>/dev/null | head -1 || true)
+    [ -n "\$wid" ] && break
+    sleep 0.2
+done
+sleep 2
+eval \$(xwininfo -id "\$wid" | awk '/Absolute upper-left X/{print "X="\$4} /Absolute upper-left Y/{print "Y="\$4}')
+click() { xdotool mousemove \$((X + \$1)) \$((Y + \$2)) click 1; }
+cpu() { awk '{print \$14 + \$15}' /proc/\$pid/stat; }
+click 574 130; sleep 0.5
+xdotool key ctrl+a type 1; sleep 0.5
+click 657 130; sleep 1
+ticks=\$(getconf CLK_TCK)
+before=\$(cpu); start=\$(date +%s.%N)
+click 535 460
+# 178 steps at the pace take about 9 s; the measurement spans 10 s.
+sleep 10
+after=\$(cpu); end=\$(date +%s.%N)
+echo "wall \$(echo "\$end - \$start" | bc) s, cpu \$(echo "scale=2; (\$after - \$before) / \$ticks" | bc) s"
+kill \$pid
+SESSION
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$session"
+rm -f "$session"
