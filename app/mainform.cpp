@@ -124,6 +124,19 @@ void PreWrap(TSpinEdit *field, const TStepRule &rule)
         field->SetValue(rule.WrapTo);
 }
 
+// Writes the field's value, read afresh, moved by the rule's step.
+void StepField(TSpinEdit *field, const TStepRule &rule)
+{
+    field->SetValue(Stepped(field->Value(), rule));
+}
+
+// The pre-wrap of a setting, then its step.
+void WrapAndStep(TSpinEdit *field, const TStepRule &rule)
+{
+    PreWrap(field, rule);
+    StepField(field, rule);
+}
+
 } // namespace
 
 TfmMain::TfmMain()
@@ -313,7 +326,7 @@ void TfmMain::sbMKMinusClick(QObject *)
         return;
     PreWrap(seMK, RaiseRule);
     PreWrap(seARK, LowerRule);
-    seMK->SetValue(Stepped(seMK->Value(), RaiseRule));
+    StepField(seMK, RaiseRule);
     sbMKSetClick(this);
 }
 
@@ -323,7 +336,7 @@ void TfmMain::sbMKPlusClick(QObject *)
         return;
     PreWrap(seMK, LowerRule);
     PreWrap(seARK, RaiseRule);
-    seMK->SetValue(Stepped(seMK->Value(), LowerRule));
+    StepField(seMK, LowerRule);
     sbMKSetClick(this);
 }
 
@@ -331,8 +344,7 @@ void TfmMain::sbARKPlusClick(QObject *)
 {
     if (sbFlight->Down())
         return;
-    PreWrap(seARK, RaiseRule);
-    seARK->SetValue(Stepped(seARK->Value(), RaiseRule));
+    WrapAndStep(seARK, RaiseRule);
     sbARKSetClick(this);
 }
 
@@ -340,8 +352,7 @@ void TfmMain::sbARKMinusClick(QObject *)
 {
     if (sbFlight->Down())
         return;
-    PreWrap(seARK, LowerRule);
-    seARK->SetValue(Stepped(seARK->Value(), LowerRule));
+    WrapAndStep(seARK, LowerRule);
     sbARKSetClick(this);
 }
 
@@ -349,8 +360,7 @@ void TfmMain::sbKZPlusClick(QObject *)
 {
     if (sbFlight->Down())
         return;
-    PreWrap(seKZ, RaiseRule);
-    seKZ->SetValue(Stepped(seKZ->Value(), RaiseRule));
+    WrapAndStep(seKZ, RaiseRule);
     sbKZSetClick(this);
 }
 
@@ -358,8 +368,7 @@ void TfmMain::sbKZMinusClick(QObject *)
 {
     if (sbFlight->Down())
         return;
-    PreWrap(seKZ, LowerRule);
-    seKZ->SetValue(Stepped(seKZ->Value(), LowerRule));
+    WrapAndStep(seKZ, LowerRule);
     sbKZSetClick(this);
 }
 
