@@ -98,7 +98,7 @@ void BM_TurnQPainter(benchmark::State &state)
 {
     const TImage &src = Layer();
     QImage dst(src.Width(), src.Height(), QImage::Format_RGB32);
-    const qreal degrees = -static_cast<qreal>(Angle) * 180 / M_PI;
+    const qreal degrees = -static_cast<qreal>(Angle) * 180 / static_cast<qreal>(Pi);
     for (auto _ : state) {
         dst.fill(Qt::black);
         QPainter painter(&dst);

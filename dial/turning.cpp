@@ -132,6 +132,31 @@ QRgb SlowPixel(const TRow &row, int32_t j, TSlowPixels &slow)
     return PlainRulePixel(*row.SrcImage, j, row.I, row.Cx, row.Cy, row.Angle);
 }
 
+// The blocks of a row with columns near a tie, noted by a vector walk.
+struct TTies
+{
+    int32_t Count = 0;           ///< blocks noted
+    int32_t Column[MaxSide / 8]; ///< first column of each such block
+    uint16_t Lanes[MaxSide / 8]; ///< bit l for column Column + l
+
+    void Note(int32_t column, unsigned lanes)
+    {
+        Column[Count] = column;
+        Lanes[Count] = static_cast<uint16_t>(lanes);
+        ++Count;
+    }
+
+    /// Overwrites the noted columns with what the slow way gives.
+    void Decide(const TRow &row, TSlowPixels &slow) const
+    {
+        for (int32_t n = 0; n < Count; ++n)
+            for (unsigned t = Lanes[n]; t != 0; t &= t - 1) {
+                const int32_t j = Column[n] + std::countr_zero(t);
+                row.Dst[j] = SlowPixel(row, j, slow);
+            }
+    }
+};
+
 // Walks columns from j0 to the end of the row one at a time.
 void WalkScalar(const TRow &row, int32_t j0, TSlowPixels &slow)
 {
@@ -197,13 +222,12 @@ __attribute__((target("avx2"))) void WalkAvx2(const TRow &row, TSlowPixels &slow
     const __m256i opaque = _mm256_set1_epi32(static_cast<int32_t>(Opaque));
     // Near ties are only noted in the loop, to be decided after it: a call inside the loop
     // would make the compiler keep every vector in memory.
-    uint8_t ties[MaxSide / 8];
-    unsigned anyTies = 0;
+    TTies ties;
     for (int32_t j = 0; j < end; j += 8) {
         const unsigned t = (NearTie4(xLo, tie) | NearTie4(yLo, tie)) |
                            (NearTie4(xHi, tie) | NearTie4(yHi, tie)) << 4;
-        ties[j / 8] = static_cast<uint8_t>(t);
-        anyTies |= t;
+        if (t != 0)
+            ties.Note(j, t);
         const __m256i sx = Whole8(xLo, xHi), sy = Whole8(yLo, yHi);
         const __m256i in = _mm256_and_si256(Inside8(sx, lastX), Inside8(sy, lastY));
         // A gather costs about as much however few lanes it reads: blocks wholly off the source
@@ -222,10 +246,7 @@ __attribute__((target("avx2"))) void WalkAvx2(const TRow &row, TSlowPixels &slow
         yLo = _mm256_add_epi64(yLo, stepY);
         yHi = _mm256_add_epi64(yHi, stepY);
     }
-    if (anyTies != 0)
-        for (int32_t j = 0; j < end; j += 8)
-            for (unsigned t = ties[j / 8]; t != 0; t &= t - 1)
-                dst[j + std::countr_zero(t)] = SlowPixel(row, j + std::countr_zero(t), slow);
+    ties.Decide(row, slow);
     WalkScalar(row, end, slow);
 }
 
@@ -266,13 +287,12 @@ __attribute__((target("avx512f"))) void WalkAvx512(const TRow &row, TSlowPixels 
     const __m512i width = _mm512_set1_epi32(row.Width), height = _mm512_set1_epi32(row.Height);
     const __m512i stride = _mm512_set1_epi32(row.Stride);
     const __m512i opaque = _mm512_set1_epi32(static_cast<int32_t>(Opaque));
-    uint16_t ties[MaxSide / 16]; // noted in the loop and decided after it, as in WalkAvx2
-    unsigned anyTies = 0;
+    TTies ties; // noted in the loop and decided after it, as in WalkAvx2
     for (int32_t j = 0; j < end; j += 16) {
         const unsigned t = _mm512_kor(_mm512_testn_epi32_mask(Fraction16(xLo, xHi), tie),
                                       _mm512_testn_epi32_mask(Fraction16(yLo, yHi), tie));
-        ties[j / 16] = static_cast<uint16_t>(t);
-        anyTies |= t;
+        if (t != 0)
+            ties.Note(j, t);
         const __m512i sx = Whole16(xLo, xHi), sy = Whole16(yLo, yHi);
         const __mmask16 in =
             _mm512_mask_cmplt_epu32_mask(_mm512_cmplt_epu32_mask(sx, width), sy, height);
@@ -287,10 +307,7 @@ __attribute__((target("avx512f"))) void WalkAvx512(const TRow &row, TSlowPixels 
         yLo = _mm512_add_epi64(yLo, stepY);
         yHi = _mm512_add_epi64(yHi, stepY);
     }
-    if (anyTies != 0)
-        for (int32_t j = 0; j < end; j += 16)
-            for (unsigned t = ties[j / 16]; t != 0; t &= t - 1)
-                dst[j + std::countr_zero(t)] = SlowPixel(row, j + std::countr_zero(t), slow);
+    ties.Decide(row, slow);
     WalkScalar(row, end, slow);
 }
 
