@@ -1,10 +1,14 @@
 // TBevel: a lowered decorative line or box in the button-shadow and button-highlight colours.
 #include "bevel.h"
 
-#include <QMouseEvent>
+#include "keepclicks.h"
+
 #include <QPainter>
 
-TBevel::TBevel(TBevelShape shape, QWidget *parent) : QWidget(parent), shape(shape) {}
+TBevel::TBevel(TBevelShape shape, QWidget *parent) : QWidget(parent), shape(shape)
+{
+    KeepClicks(this);
+}
 
 void TBevel::paintEvent(QPaintEvent *)
 {
@@ -34,19 +38,4 @@ void TBevel::paintEvent(QPaintEvent *)
         painter.fillRect(1, h - 1, w - 2, 1, highlight);
         break;
     }
-}
-
-void TBevel::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-}
-
-void TBevel::mouseReleaseEvent(QMouseEvent *event)
-{
-    event->accept();
-}
-
-void TBevel::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    event->accept();
 }

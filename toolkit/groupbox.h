@@ -13,10 +13,4 @@ class TGroupBox : public QGroupBox
   public:
     explicit TGroupBox(QWidget *parent = nullptr);
     explicit TGroupBox(const QString &title, QWidget *parent = nullptr);
-
-  protected:
-    // A click on the box is the box's own, not the window's behind it.
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
 };

@@ -1,13 +1,16 @@
 // TLabel: one line of static text that sizes itself to its text, opaque or transparent.
 #include "label.h"
 
-#include <QMouseEvent>
+#include "keepclicks.h"
+
+#include <QEvent>
 #include <QPainter>
 
 #include <algorithm>
 
 TLabel::TLabel(QWidget *parent) : QLabel(parent)
 {
+    KeepClicks(this);
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -70,19 +73,4 @@ void TLabel::changeEvent(QEvent *event)
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         AdjustBounds();
-}
-
-void TLabel::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-}
-
-void TLabel::mouseReleaseEvent(QMouseEvent *event)
-{
-    event->accept();
-}
-
-void TLabel::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    event->accept();
 }
