@@ -14,18 +14,9 @@ deb=$(realpath "$deb")
     echo "run as root: the check installs and removes the package"
     exit 2
 }
-title="Демонстрация работы ВИЛОР-3"
 
 # Only this check needs them, so they are installed here and not listed in packages.txt.
-tools=(xvfb openbox x11-utils xdotool imagemagick)
-missing=()
-for p in "${tools[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    apt-get update
-    DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
-fi
+bash "$top/scripts/deps.sh" xvfb xauth openbox x11-utils xdotool imagemagick
 
 echo "== $deb"
 dpkg-deb -I "$deb" | grep -E '^ (Package|Version|Architecture|Depends):'
@@ -71,17 +62,8 @@ openbox >/dev/null 2>&1 &
 sleep 1
 (cd "$PATH_LINE" && exec $EXEC_LINE) >"$WORK/program.log" 2>&1 &
 program=$!
-win=
-for _ in $(seq 1 120); do
-    win=$(xdotool search --name "^$TITLE\$" 2>/dev/null | head -n1)
-    [ -n "$win" ] && break
-    sleep 0.5
-done
-[ -n "$win" ] || { echo "no window titled $TITLE"; kill "$program"; exit 1; }
-sleep 3
-geometry=$(xwininfo -id "$win")
-ox=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geometry")
-oy=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geometry")
+source "$TOP/scripts/desktop.sh"
+find_main_window || { kill "$program"; exit 1; }
 echo "$ox $oy" >"$WORK/origin"
 xwininfo -id "$win" | grep -E 'Width|Height'
 import -window root "$WORK/screen.png"
@@ -98,7 +80,7 @@ fi
 wait "$program"
 echo "program exit code $?"
 EOF
-PATH_LINE=$path_line EXEC_LINE=$exec_line WORK=$work TITLE=$title \
+PATH_LINE=$path_line EXEC_LINE=$exec_line WORK=$work TOP=$top \
     xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/session.sh"
 
 read -r ox oy <"$work/origin"

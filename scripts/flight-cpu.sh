@@ -3,6 +3,7 @@
 # pace, on a virtual screen. Prints the wall and CPU seconds of the flight alone.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+bash "$top/scripts/deps.sh" xvfb xauth openbox xdotool x11-utils bc
 cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$top/build" --target vilor3 -j"$(nproc)" >/dev/null
 session=$(mktemp)
@@ -12,15 +13,9 @@ sleep 1
 cd "$top/assets"
 "$top/build/app/vilor3" &
 pid=\$!
-wid=""
-for i in \$(seq 1 100); do
-    wid=\$(xdotool search --name "Демонстрация работы" 2>/dev/null | head -1 || true)
-    [ -n "\$wid" ] && break
-    sleep 0.2
-done
-sleep 2
-eval \$(xwininfo -id "\$wid" | awk '/Absolute upper-left X/{print "X="\$4} /Absolute upper-left Y/{print "Y="\$4}')
-click() { xdotool mousemove \$((X + \$1)) \$((Y + \$2)) click 1; }
+source "$top/scripts/desktop.sh"
+find_main_window 2 || exit 1
+click() { xdotool mousemove \$((ox + \$1)) \$((oy + \$2)) click 1; }
 cpu() { awk '{print \$14 + \$15}' /proc/\$pid/stat; }
 click 574 130; sleep 0.5
 xdotool key ctrl+a type 1; sleep 0.5

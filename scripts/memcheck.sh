@@ -3,33 +3,20 @@
 # "Выход" during it, and the end once the flight is over. Prints valgrind's summary.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-need=()
-for tool in valgrind xvfb-run openbox xdotool xwininfo; do
-    command -v "$tool" >/dev/null || need+=("$tool")
-done
-if [ ${#need[@]} -ne 0 ]; then
-    apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y valgrind xvfb xauth openbox xdotool x11-utils
-fi
+bash "$top/scripts/deps.sh" valgrind xvfb xauth openbox xdotool x11-utils
 cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$top/build" --target vilor3 -j"$(nproc)" >/dev/null
 log=$(mktemp)
 cat >"$log.session" <<SESSION
-set +e
 openbox >/dev/null 2>&1 &
 sleep 1
 cd "$top/assets"
 valgrind --leak-check=full --errors-for-leak-kinds=definite --error-exitcode=99 \
     --log-file="$log" "$top/build/app/vilor3" &
 pid=\$!
-wid=""
-for i in \$(seq 1 240); do
-    wid=\$(xdotool search --name "Демонстрация работы" 2>/dev/null | head -1 || true)
-    [ -n "\$wid" ] && break
-    sleep 0.5
-done
-sleep 15
-eval \$(xwininfo -id "\$wid" | awk '/Absolute upper-left X/{print "X="\$4} /Absolute upper-left Y/{print "Y="\$4}')
-click() { xdotool mousemove \$((X + \$1)) \$((Y + \$2)) click 1; sleep 2; }
+source "$top/scripts/desktop.sh"
+find_main_window 15 || exit 1
+click() { xdotool mousemove \$((ox + \$1)) \$((oy + \$2)) click 1; sleep 2; }
 click 574 130          # into the КУР field
 xdotool key ctrl+a type 150
 click 657 130          # its "Установить"
@@ -40,4 +27,5 @@ echo "exit code \$?"
 SESSION
 xvfb-run -a -s "-screen 0 1024x768x24" bash "$log.session"
 grep -E "ERROR SUMMARY|definitely lost|indirectly lost|possibly lost|Invalid" "$log" || tail -20 "$log"
-cp "$log" /tmp/memcheck-full.log; rm -f "$log" "$log.session"
+cp "$log" /tmp/memcheck-full.log
+rm -f "$log" "$log.session"

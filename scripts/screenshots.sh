@@ -7,19 +7,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$top/build}")
 
 # Only this script needs them, so they are installed here and not listed in packages.txt.
-tools=(xvfb openbox x11-utils xdotool imagemagick)
-missing=()
-for p in "${tools[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "sudo apt-get install -y ${missing[*]}"
-        exit 1
-    fi
-    apt-get update
-    DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
-fi
+bash "$top/scripts/deps.sh" xvfb xauth openbox x11-utils xdotool imagemagick
 
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" --target vilor3 -j2
@@ -34,17 +22,8 @@ cd "$TOP/assets"
 "$BUILD/app/vilor3" >/dev/null 2>&1 &
 program=$!
 trap 'kill "$program" 2>/dev/null || true' EXIT
-win=
-for _ in $(seq 1 120); do
-    win=$(xdotool search --name '^Демонстрация работы ВИЛОР-3$' 2>/dev/null | head -n1) || true
-    [ -n "$win" ] && break
-    sleep 0.5
-done
-[ -n "$win" ] || { echo "the window did not open"; exit 1; }
-sleep 3
-geometry=$(xwininfo -id "$win")
-ox=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geometry")
-oy=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geometry")
+source "$TOP/scripts/desktop.sh"
+find_main_window
 
 # A click at a point of the client area; the mouse then leaves the window, so that no flat
 # button shows the edge it has under the mouse.
