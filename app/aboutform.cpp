@@ -1,9 +1,9 @@
 // Unit About: the borderless title picture, shown as the splash and as the About window.
-#include "aboutform.h"
+#include "app/aboutform.h"
 
-#include "application.h"
-#include "imagecontrol.h"
-#include "jpegimage.h"
+#include "toolkit/application.h"
+#include "toolkit/imagecontrol.h"
+#include "toolkit/jpegimage.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -37,6 +37,8 @@ TfmAbout::TfmAbout()
 
 TfmAbout::~TfmAbout()
 {
+    if (fmAbout == this)
+        fmAbout = nullptr;
     delete picture;
 }
 

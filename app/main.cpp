@@ -1,6 +1,6 @@
 // The program's entry: the application object and the start-up sequence.
-#include "application.h"
-#include "startup.h"
+#include "app/startup.h"
+#include "toolkit/application.h"
 
 int main(int argc, char **argv)
 {

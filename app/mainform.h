@@ -1,5 +1,8 @@
 // Unit Main: the main window with the dial and its control panel, and the handlers that
-// apply the settings to the dial.
+// apply the settings to the dial. The class's definitions are split by concern:
+// mainform.cpp the window itself, mainform_panel.cpp the controls and their wiring,
+// mainform_settings.cpp the settings and readouts, mainform_steps.cpp stepping and zeroing,
+// mainform_click.cpp the click on the dial, mainform_flight.cpp the flight imitation.
 #pragma once
 
 #include <QWidget>
@@ -16,6 +19,7 @@ class TfmMain : public QWidget
     Q_OBJECT
   public:
     TfmMain();
+    ~TfmMain() override;
 
     TGroupBox *GroupBox1;
     TGroupBox *GroupBox2;
@@ -81,6 +85,12 @@ class TfmMain : public QWidget
     void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+
+  private:
+    /// Creates the 36 controls in their order, each from its one row.
+    void CreatePanel();
+    /// Connects every control's event to its handler.
+    void WireEvents();
 };
 
 /// The outer size that the main window keeps, frame and title bar included.
@@ -90,3 +100,11 @@ extern TfmMain *fmMain;
 
 /// Shows МПР and МПС in lbMPR and lbMPS, from the МК and КУР fields.
 void ShowBearings();
+
+/// The least time a flight step takes, so the needle's motion stays visible on any machine.
+constexpr int FlightPaceDefault = 50; ///< milliseconds
+extern int FlightPace;                ///< milliseconds; the tests set 0
+
+/// A flight step's event run: lets pending events run, and idles in the event loop until
+/// FlightPace has passed since the previous step's run ended.
+void FlightPause();

@@ -1,9 +1,9 @@
 // The start-up sequence: the splash, the main window, the event loop.
-#include "startup.h"
+#include "app/startup.h"
 
-#include "aboutform.h"
-#include "application.h"
-#include "mainform.h"
+#include "app/aboutform.h"
+#include "app/mainform.h"
+#include "toolkit/application.h"
 
 #include <QIcon>
 #include <QStyleFactory>
@@ -23,8 +23,5 @@ int RunProgram()
     const std::unique_ptr<TfmMain> main(new TfmMain);
     fmAbout->hide();
     fmMain->show();
-    const int result = TApplication::exec();
-    fmMain = nullptr;
-    fmAbout = nullptr;
-    return result;
+    return TApplication::exec();
 }

@@ -1,6 +1,6 @@
 // Timings of the layer turning, of Qt's own turning for comparison, and of a whole DrawDial.
-#include "dial.h"
-#include "turning.h"
+#include "dial/dial.h"
+#include "dial/turning.h"
 
 #include <benchmark/benchmark.h>
 

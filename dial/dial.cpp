@@ -1,8 +1,8 @@
 // The dial's state (images, layer angles, centre), its loading, and DrawDial.
-#include "dial.h"
+#include "dial/dial.h"
 
-#include "bitmap.h"
-#include "turning.h"
+#include "dial/turning.h"
+#include "toolkit/bitmap.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -70,28 +70,33 @@ void CopySceneToWindow()
 
 } // namespace
 
-void LoadDialLayers()
+void ResetDial()
 {
     Background = TImage();
     Scene = TImage();
+    for (int k = MK; k <= ARK; ++k) {
+        Layers[k] = TDialLayer();
+        RowAngle[k].clear();
+        LayerAngle[k] = 0;
+        DrawnAngle[k] = 0;
+    }
+    CenterX = 0;
+    CenterY = 0;
+}
+
+void LoadDialLayers()
+{
+    ResetDial();
     Background = LoadBitmapFile(QStringLiteral("Fon.bmp"));
     Scene = LoadBitmapFile(QStringLiteral("Fon.bmp"));
-    for (int k = MK; k <= ARK; ++k) {
-        Layers[k].Source = TImage();
+    for (int k = MK; k <= ARK; ++k)
         Layers[k].Source = LoadBitmapFile(QString::fromLatin1(LayerFiles[k]));
-    }
-    for (int k = MK; k <= ARK; ++k) {
-        Layers[k].Turned = TImage();
+    for (int k = MK; k <= ARK; ++k)
         Layers[k].Turned = LoadBitmapFile(QString::fromLatin1(LayerFiles[k]));
-    }
     for (int k = MK; k <= ARK; ++k)
         Layers[k].Turned.SetTransparent(true);
     CenterX = Layers[MK].Source.Width() / 2;
     CenterY = Layers[MK].Source.Height() / 2;
-    for (int k = MK; k <= ARK; ++k)
-        LayerAngle[k] = 0;
-    for (int k = MK; k <= ARK; ++k)
-        DrawnAngle[k] = 0;
 }
 
 void DrawDial()

@@ -1,7 +1,7 @@
 // The dial's state (images, layer angles, centre), its loading, and DrawDial.
 #pragma once
 
-#include "image.h"
+#include "toolkit/image.h"
 
 #include <cstdint>
 
@@ -31,8 +31,12 @@ constexpr int SceneLeft = 8, SceneTop = 8;
 /// Where the layers stand in Scene.
 constexpr int LayerLeft = 40, LayerTop = 40;
 
+/// Puts the whole state back as before the first load: no images, angles and centre 0.
+void ResetDial();
+
 /// Loads "Fon.bmp", "MK.bmp", "KZ.bmp" and "ARK.bmp" from the working directory and puts
-/// the angles at rest; throws EError at the first file that cannot be loaded.
+/// the angles at rest; throws EError at the first file that cannot be loaded, leaving
+/// the files before it loaded and the rest empty.
 void LoadDialLayers();
 
 /// Turns the layers whose angle changed, composes Scene and copies it onto DialWindow,

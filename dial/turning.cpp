@@ -1,7 +1,10 @@
 // Turning a layer image about a centre, pixel by pixel, exactly by the dial's rule.
-#include "turning.h"
+#include "dial/turning.h"
 
+#if defined(__x86_64__)
 #include <immintrin.h>
+#define VILOR_X86_KERNELS 1
+#endif
 
 #include <QtGlobal>
 
@@ -174,6 +177,7 @@ void WalkScalar(const TRow &row, int32_t j0, TSlowPixels &slow)
     }
 }
 
+#if VILOR_X86_KERNELS
 // Eight columns at a time: the coordinates in four 64-bit lanes per register, their whole
 // parts (the high halves) in eight 32-bit lanes for a masked gather.
 #define VILOR_AVX2 __attribute__((target("avx2"), always_inline)) inline
@@ -310,6 +314,7 @@ __attribute__((target("avx512f"))) void WalkAvx512(const TRow &row, TSlowPixels 
     ties.Decide(row, slow);
     WalkScalar(row, end, slow);
 }
+#endif // VILOR_X86_KERNELS
 
 // The bound B of a row and the start of its walk; false when the row is for the plain rule.
 //
@@ -349,6 +354,7 @@ bool StartRow(TRow &row)
 
 bool TurnKernelSupported(TTurnKernel kernel)
 {
+#if VILOR_X86_KERNELS
     __builtin_cpu_init();
     switch (kernel) {
     case TTurnKernel::Scalar:
@@ -359,6 +365,9 @@ bool TurnKernelSupported(TTurnKernel kernel)
         return __builtin_cpu_supports("avx512f");
     }
     return false;
+#else
+    return kernel == TTurnKernel::Scalar;
+#endif
 }
 
 TTurnKernel BestTurnKernel()
@@ -403,12 +412,18 @@ TSlowPixels TurnRowWith(TTurnKernel kernel, const TImage &src, TImage &dst, int3
             case TTurnKernel::Scalar:
                 WalkScalar(row, 0, slow);
                 break;
+#if VILOR_X86_KERNELS
             case TTurnKernel::Avx2:
                 WalkAvx2(row, slow);
                 break;
             case TTurnKernel::Avx512:
                 WalkAvx512(row, slow);
                 break;
+#else
+            case TTurnKernel::Avx2:
+            case TTurnKernel::Avx512:
+                break; // never supported here
+#endif
             }
             return slow;
         }

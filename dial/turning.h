@@ -1,7 +1,7 @@
 // Turning a layer image about a centre, pixel by pixel, exactly by the dial's rule.
 #pragma once
 
-#include "image.h"
+#include "toolkit/image.h"
 
 #include <cstdint>
 

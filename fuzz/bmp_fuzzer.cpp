@@ -1,6 +1,6 @@
 // libFuzzer entry: decodes the input as a bitmap and aborts on any outcome the reader may not give.
-#include "bitmap.h"
-#include "error.h"
+#include "toolkit/bitmap.h"
+#include "toolkit/error.h"
 
 #include <cstdint>
 #include <cstdlib>

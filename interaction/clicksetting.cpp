@@ -1,6 +1,6 @@
 // Turning a click on the dial into a setting: the click's direction in degrees and the
 // value it gives each quantity.
-#include "clicksetting.h"
+#include "interaction/clicksetting.h"
 
 #include <cmath>
 

@@ -1,11 +1,5 @@
-// The flight imitation's rules and pace: when a flight may start, how КУР moves, when it ends.
-#include "flight.h"
-
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QTimer>
-
-int FlightPace = FlightPaceDefault;
+// The flight imitation's rules: when a flight may start, how КУР moves, when it ends.
+#include "interaction/flight.h"
 
 bool FlightRefused(int32_t kur)
 {
@@ -20,26 +14,4 @@ bool FlightArrived(int32_t kur)
 int32_t FlightNext(int32_t kur)
 {
     return kur < 180 ? kur + 1 : kur - 1;
-}
-
-namespace {
-QDeadlineTimer NextStep;
-} // namespace
-
-void FlightPause()
-{
-    QCoreApplication::processEvents();
-    // A single-shot timer wakes the waiting event run at the step's deadline; between events
-    // the process sleeps.
-    static QTimer *const wake = [] {
-        auto *t = new QTimer(QCoreApplication::instance());
-        t->setSingleShot(true);
-        return t;
-    }();
-    while (!NextStep.hasExpired()) {
-        wake->start(static_cast<int>(NextStep.remainingTime()));
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    wake->stop();
-    NextStep = QDeadlineTimer(FlightPace);
 }

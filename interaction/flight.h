@@ -1,4 +1,4 @@
-// The flight imitation's rules and pace: when a flight may start, how КУР moves, when it ends.
+// The flight imitation's rules: when a flight may start, how КУР moves, when it ends.
 #pragma once
 
 #include <cstdint>
@@ -9,11 +9,3 @@ bool FlightRefused(int32_t kur /*< degrees */);
 bool FlightArrived(int32_t kur /*< degrees */);
 /// КУР one degree nearer to 180.
 int32_t FlightNext(int32_t kur /*< degrees */); ///< degrees
-
-/// The least time a flight step takes, so the needle's motion stays visible on any machine.
-constexpr int FlightPaceDefault = 50; ///< milliseconds
-extern int FlightPace;                ///< milliseconds; the tests set 0
-
-/// A step's event run: lets pending events run, and idles in the event loop until FlightPace
-/// has passed since the previous step's run ended.
-void FlightPause();

@@ -1,5 +1,5 @@
 // The instrument's arithmetic: angles of the layers, the carry of КУР, readouts and steps.
-#include "instrument.h"
+#include "model/instrument.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // What the program takes from its application object: the default title and the error box.
-#include "application.h"
+#include "toolkit/application.h"
 
-#include "error.h"
+#include "toolkit/error.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>

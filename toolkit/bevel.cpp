@@ -1,7 +1,7 @@
 // TBevel: a lowered decorative line or box in the button-shadow and button-highlight colours.
-#include "bevel.h"
+#include "toolkit/bevel.h"
 
-#include "keepclicks.h"
+#include "toolkit/keepclicks.h"
 
 #include <QPainter>
 

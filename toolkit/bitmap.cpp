@@ -1,8 +1,8 @@
 // Reading Windows bitmap files: header checks, colour tables, uncompressed, bit-field and RLE
 // pixels, each failure turned into one of the reader's messages.
-#include "bitmap.h"
+#include "toolkit/bitmap.h"
 
-#include "error.h"
+#include "toolkit/error.h"
 
 #include <QFile>
 #include <QFileInfo>

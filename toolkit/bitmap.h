@@ -1,7 +1,7 @@
 // Reading Windows bitmap files into TImage, with the error texts the user sees.
 #pragma once
 
-#include "image.h"
+#include "toolkit/image.h"
 
 #include <QByteArray>
 #include <QString>

@@ -3,7 +3,7 @@
 // Play's bold widths come closest of the Cyrillic sans faces on Debian to the label widths laid
 // out for Comic Sans MS (within 3 px on every label); Liberation Sans has Arial's metrics, which
 // is what MS Sans Serif's TrueType successor has too (6 px digits at this size).
-#include "fonts.h"
+#include "toolkit/fonts.h"
 
 QFont PanelFont()
 {

@@ -1,7 +1,7 @@
 // TGroupBox: a captioned frame that paints its own button-face background and keeps its clicks.
-#include "groupbox.h"
+#include "toolkit/groupbox.h"
 
-#include "keepclicks.h"
+#include "toolkit/keepclicks.h"
 
 TGroupBox::TGroupBox(QWidget *parent) : TGroupBox(QString(), parent) {}
 

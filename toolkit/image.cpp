@@ -1,5 +1,5 @@
 // TImage: an RGB picture with per-pixel access and drawing with an automatic transparent colour.
-#include "image.h"
+#include "toolkit/image.h"
 
 #include <algorithm>
 

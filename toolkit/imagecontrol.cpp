@@ -1,5 +1,5 @@
 // TImageControl: a picture control that shows a JPEG, sized to it, and reports clicks.
-#include "imagecontrol.h"
+#include "toolkit/imagecontrol.h"
 
 #include <QMouseEvent>
 #include <QPainter>

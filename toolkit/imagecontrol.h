@@ -1,7 +1,7 @@
 // TImageControl: a picture control that shows a JPEG, sized to it, and reports clicks.
 #pragma once
 
-#include "jpegimage.h"
+#include "toolkit/jpegimage.h"
 
 #include <QWidget>
 

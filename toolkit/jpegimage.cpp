@@ -1,5 +1,5 @@
 // TJpegImage: a JPEG picture held as its bytes, decoded with libjpeg when first drawn.
-#include "jpegimage.h"
+#include "toolkit/jpegimage.h"
 
 #include <csetjmp>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // Controls that keep the clicks made on them, as the window's own controls do.
-#include "keepclicks.h"
+#include "toolkit/keepclicks.h"
 
 #include <QEvent>
 #include <QWidget>

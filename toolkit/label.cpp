@@ -1,7 +1,7 @@
 // TLabel: one line of static text that sizes itself to its text, opaque or transparent.
-#include "label.h"
+#include "toolkit/label.h"
 
-#include "keepclicks.h"
+#include "toolkit/keepclicks.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -27,6 +27,9 @@ class TLabel : public QLabel
     void changeEvent(QEvent *event) override;
 
   private:
+    // QLabel's setText would leave the label at its old size; SetCaption is this label's.
+    using QLabel::setText;
+
     void AdjustBounds();
 
     bool transparent = false;

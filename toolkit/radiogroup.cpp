@@ -1,5 +1,5 @@
 // TRadioGroup: a group box holding one column of radio buttons, one for each item.
-#include "radiogroup.h"
+#include "toolkit/radiogroup.h"
 
 #include <QEvent>
 #include <QFontMetrics>

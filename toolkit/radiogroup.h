@@ -1,7 +1,7 @@
 // TRadioGroup: a group box holding one column of radio buttons, one for each item.
 #pragma once
 
-#include "groupbox.h"
+#include "toolkit/groupbox.h"
 
 #include <QList>
 #include <QStringList>

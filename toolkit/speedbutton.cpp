@@ -1,5 +1,5 @@
 // TSpeedButton: a flat button with a caption or a picture that can stay down within a group.
-#include "speedbutton.h"
+#include "toolkit/speedbutton.h"
 
 #include <QEnterEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 // TSpeedButton: a flat button with a caption or a picture that can stay down within a group.
 #pragma once
 
-#include "image.h"
+#include "toolkit/image.h"
 
 #include <QAbstractButton>
 #include <QPixmap>
@@ -36,6 +36,12 @@ class TSpeedButton : public QAbstractButton
     void leaveEvent(QEvent *event) override;
 
   private:
+    // Qt's spellings would bypass the group (setDown, setChecked) or the accessible name
+    // (setText); SetDown and SetCaption are this button's.
+    using QAbstractButton::setChecked;
+    using QAbstractButton::setDown;
+    using QAbstractButton::setText;
+
     void PaintDither(QPainter &painter, const QRect &area) const;
 
     QPixmap picture; ///< the glyph, its transparent colour made see-through; null for a caption

@@ -1,7 +1,7 @@
 // TSpinEdit: a one-line whole-number field with step arrows that keeps its text as typed.
-#include "spinedit.h"
+#include "toolkit/spinedit.h"
 
-#include "field.h"
+#include "toolkit/field.h"
 
 #include <QApplication>
 #include <QFocusEvent>

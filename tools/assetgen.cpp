@@ -1,5 +1,5 @@
 // The picture generator: draws every picture of the program into the folder it is given.
-#include "assetgen.h"
+#include "tools/assetgen.h"
 
 #include <QDir>
 #include <QGuiApplication>

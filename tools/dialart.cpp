@@ -1,5 +1,5 @@
 // The dial's pictures: fixed face, heading card, course-setter pointer, needle; the About picture.
-#include "assetgen.h"
+#include "tools/assetgen.h"
 
 #include <QBrush>
 #include <QFontInfo>

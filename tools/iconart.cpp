@@ -1,5 +1,5 @@
 // The small pictures: the program icon and the four 16-colour button pictures.
-#include "assetgen.h"
+#include "tools/assetgen.h"
 
 #include <QPainter>
 #include <QPolygonF>

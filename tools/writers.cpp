@@ -1,5 +1,5 @@
 // File writers of the generator: Windows bitmaps and icons byte by byte, JPEG through libjpeg.
-#include "assetgen.h"
+#include "tools/assetgen.h"
 
 #include <QByteArray>
 #include <QFile>

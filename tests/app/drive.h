@@ -2,8 +2,8 @@
 // the focused field.
 #pragma once
 
-#include "mainform.h"
-#include "spinedit.h"
+#include "app/mainform.h"
+#include "toolkit/spinedit.h"
 
 #include <QApplication>
 #include <QTest>

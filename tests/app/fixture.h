@@ -1,13 +1,16 @@
-// A working directory with small dial images, and the main and About windows made as the
-// program makes them.
+// A working directory with small dial images, the main and About windows made as the
+// program makes them, and the frame that the window tests share.
 #pragma once
 
-#include "aboutform.h"
-#include "dial.h"
-#include "mainform.h"
+#include "app/aboutform.h"
+#include "app/mainform.h"
+#include "dial/dial.h"
+#include "tests/app/drive.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -46,11 +49,7 @@ class TProgram
         if (withImages)
             WriteDialImages(dir.path());
         // The dial's state outlives a window; each program starts from a fresh one.
-        for (int k = MK; k <= ARK; ++k) {
-            Layers[k] = TDialLayer();
-            LayerAngle[k] = DrawnAngle[k] = 0;
-        }
-        CenterX = CenterY = 0;
+        ResetDial();
         previous = QDir::currentPath();
         QDir::setCurrent(dir.path());
         about.reset(fmAbout = new TfmAbout);
@@ -59,9 +58,6 @@ class TProgram
     {
         main.reset();
         about.reset();
-        fmMain = nullptr;
-        fmAbout = nullptr;
-        DialWindow = nullptr;
         QDir::setCurrent(previous);
     }
     void CreateMain() { main.reset(new TfmMain); }
@@ -70,4 +66,33 @@ class TProgram
     QString previous;
     std::unique_ptr<TfmAbout> about;
     std::unique_ptr<TfmMain> main;
+};
+
+/// The window tests' frame: the style the program runs in.
+class TWindowTest : public QObject
+{
+    Q_OBJECT
+  protected slots:
+    void initTestCase()
+    {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    }
+};
+
+/// A window test whose every test function starts with a fresh program, its main window shown
+/// and active, its first paint taken up.
+class TRunningProgramTest : public TWindowTest
+{
+    Q_OBJECT
+  protected slots:
+    void init()
+    {
+        program = std::make_unique<TProgram>();
+        program->CreateMain();
+        QVERIFY(StartMain());
+    }
+    void cleanup() { program.reset(); }
+
+  protected:
+    std::unique_ptr<TProgram> program;
 };

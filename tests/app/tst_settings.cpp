@@ -1,20 +1,15 @@
 // Tests of the settings, the readouts, stepping and zeroing, with real events on the panel.
-#include "drive.h"
-#include "fixture.h"
+#include "tests/app/drive.h"
+#include "tests/app/fixture.h"
 
-#include "instrument.h"
-#include "label.h"
-#include "speedbutton.h"
+#include "model/instrument.h"
+#include "toolkit/label.h"
+#include "toolkit/speedbutton.h"
 
-#include <QStyleFactory>
-
-class TestSettings : public QObject
+class TestSettings : public TRunningProgramTest
 {
     Q_OBJECT
   private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
     void startUpAppliesHeading();
     void workedExample();
     void headingTypedBeyondRange();
@@ -26,27 +21,7 @@ class TestSettings : public QObject
     void systemPaintAppliesTypedValues();
     void ownRedrawRunsNoSetting();
     void guardsDuringFlight();
-
-  private:
-    std::unique_ptr<TProgram> program;
 };
-
-void TestSettings::initTestCase()
-{
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
-}
-
-void TestSettings::init()
-{
-    program = std::make_unique<TProgram>();
-    program->CreateMain();
-    QVERIFY(StartMain());
-}
-
-void TestSettings::cleanup()
-{
-    program.reset();
-}
 
 void TestSettings::startUpAppliesHeading()
 {

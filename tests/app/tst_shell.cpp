@@ -1,23 +1,21 @@
 // Tests of start-up, the windows, the error box and the ending of the program.
-#include "fixture.h"
+#include "tests/app/fixture.h"
 
-#include "application.h"
-#include "imagecontrol.h"
-#include "speedbutton.h"
-#include "startup.h"
+#include "app/startup.h"
+#include "toolkit/application.h"
+#include "toolkit/imagecontrol.h"
+#include "toolkit/speedbutton.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
-#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
 
-class TestShell : public QObject
+class TestShell : public TWindowTest
 {
     Q_OBJECT
   private slots:
-    void initTestCase();
     void title_data();
     void title();
     void errorText_data();
@@ -32,11 +30,6 @@ class TestShell : public QObject
     void sizeStaysFixed();
     void quitInsideNestedRunWaitsForMainLoop();
 };
-
-void TestShell::initTestCase()
-{
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
-}
 
 void TestShell::title_data()
 {

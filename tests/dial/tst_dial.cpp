@@ -1,6 +1,6 @@
 // Tests of DrawDial: which layers it turns, the composition, and handlers nested in its pumps.
-#include "dial.h"
-#include "turning.h"
+#include "dial/dial.h"
+#include "dial/turning.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -66,6 +66,7 @@ void TestDial::AfterRow(int row, std::function<void()> f)
 
 void TestDial::init()
 {
+    ResetDial();
     QImage face(Size + 80, Size + 80, QImage::Format_RGB32);
     for (int y = 0; y < face.height(); ++y)
         for (int x = 0; x < face.width(); ++x)
@@ -77,10 +78,8 @@ void TestDial::init()
         Layers[k].Source = Layer(colours[k]);
         Layers[k].Turned = Layer(colours[k]);
         Layers[k].Turned.SetTransparent(true);
-        LayerAngle[k] = DrawnAngle[k] = 0;
     }
     CenterX = CenterY = Size / 2;
-    DialWindow = nullptr;
 }
 
 void TestDial::unchangedAnglesOnlyCompose()

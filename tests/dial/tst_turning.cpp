@@ -1,6 +1,6 @@
 // Tests of the layer turning: every kernel gives exactly the plain rule's pixels, and the
 // plain rule's own edge cases.
-#include "turning.h"
+#include "dial/turning.h"
 
 #include <QImage>
 #include <QRandomGenerator>

@@ -1,5 +1,5 @@
 // Tests of the click's direction and the values it gives each quantity.
-#include "clicksetting.h"
+#include "interaction/clicksetting.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 // Tests of the instrument's arithmetic: angles, the carry of КУР, the readouts, the steps.
-#include "instrument.h"
+#include "model/instrument.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // Tests of the bitmap reader: valid files of every header, depth and compression decode to known
 // pixels, and every malformed file gives its one message, in the documented order of checks.
-#include "bitmap.h"
-#include "error.h"
+#include "toolkit/bitmap.h"
+#include "toolkit/error.h"
 
 #include <QColor>
 #include <QDir>

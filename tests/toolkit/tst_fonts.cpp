@@ -1,5 +1,5 @@
 // Tests of the panel fonts: the installed families are used, hold every glyph, and fit the layout.
-#include "fonts.h"
+#include "toolkit/fonts.h"
 
 #include <QApplication>
 #include <QFontInfo>

@@ -1,7 +1,7 @@
 // Tests of TSpeedButton: when a click fires, the group rules, focus, accessibility and the look.
-#include "speedbutton.h"
+#include "toolkit/speedbutton.h"
 
-#include "spinedit.h"
+#include "toolkit/spinedit.h"
 
 #include <QAccessible>
 #include <QApplication>

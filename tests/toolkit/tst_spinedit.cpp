@@ -1,5 +1,5 @@
 // Tests of TSpinEdit with real key, mouse and focus events: typing, stepping, rewriting, OnEnter.
-#include "spinedit.h"
+#include "toolkit/spinedit.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -1,10 +1,10 @@
 // Tests of the panel's passive controls: bevel pixels, label sizing and painting, group boxes.
-#include "bevel.h"
-#include "fonts.h"
-#include "groupbox.h"
-#include "label.h"
-#include "radiogroup.h"
-#include "spinedit.h"
+#include "toolkit/bevel.h"
+#include "toolkit/fonts.h"
+#include "toolkit/groupbox.h"
+#include "toolkit/label.h"
+#include "toolkit/radiogroup.h"
+#include "toolkit/spinedit.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,25 +1,22 @@
 // Tests of the flight imitation with real clicks on its buttons.
-#include "drive.h"
-#include "fixture.h"
+#include "tests/app/drive.h"
+#include "tests/app/fixture.h"
 
-#include "flight.h"
-#include "instrument.h"
-#include "label.h"
-#include "radiogroup.h"
-#include "speedbutton.h"
+#include "interaction/flight.h"
+#include "model/instrument.h"
+#include "toolkit/label.h"
+#include "toolkit/radiogroup.h"
+#include "toolkit/speedbutton.h"
 
-#include <QStyleFactory>
 #include <QTimer>
 
 #include <functional>
 
-class TestFlight : public QObject
+class TestFlight : public TRunningProgramTest
 {
     Q_OBJECT
   private slots:
     void initTestCase();
-    void init();
-    void cleanup();
     void refused_data();
     void refused();
     void flies_data();
@@ -40,26 +37,13 @@ class TestFlight : public QObject
         return fmMain->seMK->isEnabled() && fmMain->seARK->isEnabled() && fmMain->seKZ->isEnabled();
     }
 
-    std::unique_ptr<TProgram> program;
     int steps = 0;
 };
 
 void TestFlight::initTestCase()
 {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    TWindowTest::initTestCase();
     FlightPace = 0;
-}
-
-void TestFlight::init()
-{
-    program = std::make_unique<TProgram>();
-    program->CreateMain();
-    QVERIFY(StartMain());
-}
-
-void TestFlight::cleanup()
-{
-    program.reset();
 }
 
 void TestFlight::refused_data()

@@ -1,48 +1,23 @@
 // Tests of setting a quantity by a click on the dial, with mouse releases on the window.
-#include "drive.h"
-#include "fixture.h"
+#include "tests/app/drive.h"
+#include "tests/app/fixture.h"
 
-#include "groupbox.h"
-#include "instrument.h"
-#include "label.h"
-#include "radiogroup.h"
-#include "speedbutton.h"
+#include "model/instrument.h"
+#include "toolkit/groupbox.h"
+#include "toolkit/label.h"
+#include "toolkit/radiogroup.h"
+#include "toolkit/speedbutton.h"
 
-#include <QStyleFactory>
-
-class TestMouseSet : public QObject
+class TestMouseSet : public TRunningProgramTest
 {
     Q_OBJECT
   private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
     void release_data();
     void release();
     void courseTakesTypedHeading();
     void releaseOnControlsSetsNothing();
     void clickDuringFlightWritesFieldOnly();
-
-  private:
-    std::unique_ptr<TProgram> program;
 };
-
-void TestMouseSet::initTestCase()
-{
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
-}
-
-void TestMouseSet::init()
-{
-    program = std::make_unique<TProgram>();
-    program->CreateMain();
-    QVERIFY(StartMain());
-}
-
-void TestMouseSet::cleanup()
-{
-    program.reset();
-}
 
 void TestMouseSet::release_data()
 {

@@ -1,5 +1,5 @@
 // Tests of the numeric fields' value rules: parsing a text, reading it, clamping a write.
-#include "field.h"
+#include "toolkit/field.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 // Value rules of the numeric fields: how a field's text reads as a number and how a write clamps.
-#include "field.h"
+#include "toolkit/field.h"
 
 #include <algorithm>
 #include <limits>

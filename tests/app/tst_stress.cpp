@@ -1,20 +1,19 @@
 // A storm of clicks arriving inside redraws and a flight: afterwards the fields, the angles,
 // the readouts and the dial agree, and a close during it ends the program cleanly.
-#include "drive.h"
-#include "fixture.h"
+#include "tests/app/drive.h"
+#include "tests/app/fixture.h"
 
-#include "flight.h"
-#include "instrument.h"
-#include "label.h"
-#include "radiogroup.h"
-#include "speedbutton.h"
-#include "turning.h"
+#include "dial/turning.h"
+#include "interaction/flight.h"
+#include "model/instrument.h"
+#include "toolkit/label.h"
+#include "toolkit/radiogroup.h"
+#include "toolkit/speedbutton.h"
 
 #include <QRandomGenerator>
-#include <QStyleFactory>
 #include <QTimer>
 
-class TestStress : public QObject
+class TestStress : public TWindowTest
 {
     Q_OBJECT
   private slots:
@@ -29,7 +28,7 @@ class TestStress : public QObject
 
 void TestStress::initTestCase()
 {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    TWindowTest::initTestCase();
     FlightPace = 0;
 }
 

@@ -1,0 +1,80 @@
+// The flight imitation: the loop that moves the needle past the station, and its pace.
+#include "app/mainform.h"
+
+#include "dial/dial.h"
+#include "interaction/flight.h"
+#include "model/instrument.h"
+#include "toolkit/speedbutton.h"
+#include "toolkit/spinedit.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTimer>
+
+int FlightPace = FlightPaceDefault;
+
+namespace {
+
+// A flight loop is running in sbFlightClick; a repeated start must not begin a second one.
+bool FlightLoopRunning;
+
+QDeadlineTimer NextStep;
+
+} // namespace
+
+void FlightPause()
+{
+    QCoreApplication::processEvents();
+    // A single-shot timer wakes the waiting event run at the step's deadline; between events
+    // the process sleeps.
+    static QTimer *const wake = [] {
+        auto *t = new QTimer(QCoreApplication::instance());
+        t->setSingleShot(true);
+        return t;
+    }();
+    while (!NextStep.hasExpired()) {
+        wake->start(static_cast<int>(NextStep.remainingTime()));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    wake->stop();
+    NextStep = QDeadlineTimer(FlightPace);
+}
+
+void TfmMain::sbFlightClick(QObject *)
+{
+    if (FlightRefused(seARK->Value())) {
+        sbStop->SetDown(true);
+        // A refused repeated start ends the running flight as its natural end would.
+        if (FlightLoopRunning)
+            sbStopClick(this);
+        return;
+    }
+    seMK->setEnabled(false);
+    seARK->setEnabled(false);
+    seKZ->setEnabled(false);
+    // A repeated start carries the running flight on; one loop is enough.
+    if (FlightLoopRunning)
+        return;
+    FlightLoopRunning = true;
+    while (sbFlight->Down()) {
+        FlightPause();
+        const int32_t kur = seARK->Value();
+        if (FlightArrived(kur)) {
+            sbStop->SetDown(true);
+            sbStopClick(this);
+            break;
+        }
+        seARK->SetValue(FlightNext(kur));
+        ShowBearings();
+        LayerAngle[ARK] = NeedleAngle(seARK->Value());
+        DrawDial();
+    }
+    FlightLoopRunning = false;
+}
+
+void TfmMain::sbStopClick(QObject *)
+{
+    seMK->setEnabled(true);
+    seARK->setEnabled(true);
+    seKZ->setEnabled(true);
+}

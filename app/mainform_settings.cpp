@@ -1,0 +1,52 @@
+// The three settings applied to the dial, and the bearing readouts.
+#include "app/mainform.h"
+
+#include "dial/dial.h"
+#include "model/instrument.h"
+#include "toolkit/label.h"
+#include "toolkit/speedbutton.h"
+#include "toolkit/spinedit.h"
+
+void ShowBearings()
+{
+    const TBearings b = Bearings(fmMain->seMK->Value(), fmMain->seARK->Value());
+    fmMain->lbMPR->SetCaption(QString::fromStdString(MPRText(b)));
+    fmMain->lbMPS->SetCaption(QString::fromStdString(MPSText(b)));
+}
+
+void TfmMain::sbMKSetClick(QObject *)
+{
+    if (sbFlight->Down())
+        return;
+    const int32_t kur = seARK->Value();
+    const int32_t mk = seMK->Value();
+    const int32_t applied = AppliedHeading(LayerAngle[MK]);
+    seARK->SetValue(CarryKUR(kur, mk, applied));
+    ShowBearings();
+    LayerAngle[MK] = HeadingAngle(seMK->Value());
+    LayerAngle[KZ] = CourseAngle(seKZ->Value(), LayerAngle[MK]);
+    LayerAngle[ARK] = NeedleAngle(seARK->Value());
+    DrawDial();
+}
+
+void TfmMain::sbARKSetClick(QObject *)
+{
+    if (sbFlight->Down())
+        return;
+    ShowBearings();
+    LayerAngle[ARK] = NeedleAngle(seARK->Value());
+    DrawDial();
+}
+
+void TfmMain::sbKZSetClick(QObject *)
+{
+    if (sbFlight->Down())
+        return;
+    LayerAngle[KZ] = CourseAngle(seKZ->Value(), LayerAngle[MK]);
+    DrawDial();
+}
+
+void TfmMain::FormPaint(QObject *)
+{
+    sbMKSetClick(this);
+}

@@ -1,0 +1,96 @@
+// Stepping the settings by 2 degrees with the arrow buttons, and zeroing them.
+#include "app/mainform.h"
+
+#include "dial/dial.h"
+#include "model/instrument.h"
+#include "toolkit/speedbutton.h"
+#include "toolkit/spinedit.h"
+
+namespace {
+
+// Reads the field and, when it holds the rule's wrap value, writes the value it wraps to.
+void PreWrap(TSpinEdit *field, const TStepRule &rule)
+{
+    if (field->Value() == rule.WrapFrom)
+        field->SetValue(rule.WrapTo);
+}
+
+// Writes the field's value, read afresh, moved by the rule's step.
+void StepField(TSpinEdit *field, const TStepRule &rule)
+{
+    field->SetValue(Stepped(field->Value(), rule));
+}
+
+// The pre-wrap of a setting, then its step.
+void WrapAndStep(TSpinEdit *field, const TStepRule &rule)
+{
+    PreWrap(field, rule);
+    StepField(field, rule);
+}
+
+} // namespace
+
+void TfmMain::sbMKMinusClick(QObject *)
+{
+    if (sbFlight->Down())
+        return;
+    PreWrap(seMK, RaiseRule);
+    PreWrap(seARK, LowerRule);
+    StepField(seMK, RaiseRule);
+    sbMKSetClick(this);
+}
+
+void TfmMain::sbMKPlusClick(QObject *)
+{
+    if (sbFlight->Down())
+        return;
+    PreWrap(seMK, LowerRule);
+    PreWrap(seARK, RaiseRule);
+    StepField(seMK, LowerRule);
+    sbMKSetClick(this);
+}
+
+void TfmMain::sbARKPlusClick(QObject *)
+{
+    if (sbFlight->Down())
+        return;
+    WrapAndStep(seARK, RaiseRule);
+    sbARKSetClick(this);
+}
+
+void TfmMain::sbARKMinusClick(QObject *)
+{
+    if (sbFlight->Down())
+        return;
+    WrapAndStep(seARK, LowerRule);
+    sbARKSetClick(this);
+}
+
+void TfmMain::sbKZPlusClick(QObject *)
+{
+    if (sbFlight->Down())
+        return;
+    WrapAndStep(seKZ, RaiseRule);
+    sbKZSetClick(this);
+}
+
+void TfmMain::sbKZMinusClick(QObject *)
+{
+    if (sbFlight->Down())
+        return;
+    WrapAndStep(seKZ, LowerRule);
+    sbKZSetClick(this);
+}
+
+void TfmMain::sbZeroClick(QObject *)
+{
+    if (sbFlight->Down())
+        return;
+    seMK->SetValue(0);
+    seARK->SetValue(0);
+    seKZ->SetValue(0);
+    LayerAngle[MK] = 0;
+    LayerAngle[KZ] = 0;
+    LayerAngle[ARK] = 0;
+    DrawDial();
+}
