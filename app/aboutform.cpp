@@ -2,12 +2,11 @@
 #include "app/aboutform.h"
 
 #include "toolkit/application.h"
+#include "toolkit/colours.h"
 #include "toolkit/imagecontrol.h"
 #include "toolkit/jpegimage.h"
 
 #include <QFile>
-#include <QGuiApplication>
-#include <QScreen>
 
 TfmAbout *fmAbout;
 
@@ -25,6 +24,7 @@ TfmAbout::TfmAbout()
       picture(new TJpegImage(ReadResource(QStringLiteral(":/about.jpg"))))
 {
     setWindowTitle(ApplicationTitle());
+    setPalette(DesignPalette());
     setAutoFillBackground(true);
     move(304, 254);
     imAbout = new TImageControl(picture, this);
@@ -46,9 +46,8 @@ void TfmAbout::Show()
 {
     if (!placed) {
         placed = true;
-        const QSize screen = QGuiApplication::primaryScreen()->size();
-        move(CentredOnScreen(screen.width(), width(), true),
-             CentredOnScreen(screen.height(), height(), true));
+        // Where the window system places windows itself (Wayland), the request is ignored.
+        move(CentredOnPrimaryScreen(size(), true));
     }
     show();
     raise();

@@ -5,7 +5,9 @@
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QThread>
 #include <QWindow>
 
@@ -41,15 +43,63 @@ int CentredOnScreen(int screen, int window, bool clampNegative)
     return clampNegative && pos < 0 ? 0 : pos;
 }
 
-void PaintAtOnce(QWidget *window)
+QPoint CentredOn(const QRect &screen, const QSize &window, bool clampNegative)
+{
+    return screen.topLeft() +
+           QPoint(CentredOnScreen(screen.width(), window.width(), clampNegative),
+                  CentredOnScreen(screen.height(), window.height(), clampNegative));
+}
+
+QPoint CentredOnPrimaryScreen(const QSize &window, bool clampNegative)
+{
+    return CentredOn(QGuiApplication::primaryScreen()->geometry(), window, clampNegative);
+}
+
+namespace {
+
+/// Notes the update request that the window system delivers once the frame shown last has been
+/// presented.
+class TFramePresented : public QObject
+{
+  public:
+    bool Presented = false;
+
+  protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::UpdateRequest)
+            Presented = true;
+        return false;
+    }
+};
+
+/// Takes up the window system's events, input excepted, until done() or two seconds have passed.
+template <class Done> void RunEventsUntil(Done done)
 {
     const QDeadlineTimer limit(2000);
-    while (window->windowHandle() != nullptr && !window->windowHandle()->isExposed() &&
-           !limit.hasExpired()) {
+    while (!done() && !limit.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         QThread::msleep(5);
     }
+}
+
+} // namespace
+
+void PaintAtOnce(QWidget *window)
+{
+    QWindow *const handle = window->windowHandle();
+    if (handle == nullptr)
+        return;
+    // 1. The window system maps the window (on Wayland: configures the surface).
+    RunEventsUntil([handle] { return handle->isExposed(); });
+    // 2. The picture is painted and handed over.
     window->repaint();
+    // 3. An update request is delivered only after the frame just handed over has been shown.
+    TFramePresented frame;
+    handle->installEventFilter(&frame);
+    handle->requestUpdate();
+    RunEventsUntil([&frame] { return frame.Presented; });
+    handle->removeEventFilter(&frame);
 }
 
 QString ErrorBoxText(const QString &message)

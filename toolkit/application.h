@@ -2,6 +2,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 /// The application object: an error raised by any handler it dispatches is shown in the
@@ -25,8 +28,19 @@ QString ApplicationTitle();
 /// comes out negative if clampNegative.
 int CentredOnScreen(int screen /*< pixels */, int window /*< pixels */, bool clampNegative);
 
-/// Paints a window that has just been shown, before the event loop runs: takes up the window
-/// system's events that put it on the screen (input stays queued), then paints it.
+/// The position that centres a window of outer size `window` on the screen area `screen` (its
+/// origin and size on the virtual desktop, in pixels): the origin plus CentredOnScreen along
+/// each axis, so a primary screen that does not start at 0, 0 is centred on as well.
+QPoint CentredOn(const QRect &screen, const QSize &window, bool clampNegative);
+
+/// CentredOn the primary screen's area.
+QPoint CentredOnPrimaryScreen(const QSize &window, bool clampNegative);
+
+/// Paints a window that has just been shown, before the event loop runs, and returns once the
+/// picture stands on the screen: takes up the window system's events that put the window there,
+/// paints it, then waits until the window system has presented that frame (on Wayland the
+/// compositor's frame callback), so a compositor shows it even while the caller then works
+/// without running events. Input stays queued throughout.
 void PaintAtOnce(QWidget *window);
 
 /// The text of the error box: the message, with a full stop added when its last character

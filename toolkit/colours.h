@@ -1,7 +1,6 @@
-// The panel's named colours and the system colours taken from the application palette.
+// The panel's named colours and the system colours of the light face the windows are drawn in.
 #pragma once
 
-#include <QApplication>
 #include <QColor>
 #include <QPalette>
 #include <QRgb>
@@ -14,14 +13,20 @@ inline constexpr QRgb clTeal = qRgb(0, 128, 128);
 inline constexpr QRgb clGreen = qRgb(0, 128, 0);
 inline constexpr QRgb clPurple = qRgb(128, 0, 128);
 
+/// The light palette that the program's windows keep whatever the desktop's palette: Qt's own
+/// light palette (face #efefef, text black, boxes white), every role of every group set, so
+/// that neither a dark desktop scheme nor a later application palette shows through. The
+/// panel's text colours are chosen for a light face; on a dark one they are unreadable.
+QPalette DesignPalette();
+
 /// The system's button-face colour: the background of the window, group boxes and opaque labels.
 inline QColor clBtnFace()
 {
-    return QApplication::palette().color(QPalette::Button);
+    return DesignPalette().color(QPalette::Button);
 }
 
 /// The system's window-text colour.
 inline QColor clWindowText()
 {
-    return QApplication::palette().color(QPalette::WindowText);
+    return DesignPalette().color(QPalette::WindowText);
 }

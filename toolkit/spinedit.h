@@ -16,6 +16,11 @@
 class TSpinEdit : public QAbstractSpinBox
 {
     Q_OBJECT
+    // What the accessibility of a spin box reads and writes: a screen reader hears the number
+    // the field holds, and a value set from there is written as the program writes one.
+    Q_PROPERTY(int value READ Value WRITE SetValue)
+    Q_PROPERTY(int minimum READ MinValue)
+    Q_PROPERTY(int maximum READ MaxValue)
 
   public:
     explicit TSpinEdit(QWidget *parent = nullptr);

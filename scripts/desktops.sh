@@ -1,0 +1,244 @@
+#!/usr/bin/env bash
+# Runs the program as a new user would on several desktops, each on its own virtual screen:
+# openbox, metacity, fluxbox, no window manager, weston (Wayland, nested in the X server),
+# Qt's scale factor 2 and a dark palette (qt6ct with its "darker" scheme). For each it takes a
+# screenshot and checks from outside: the outer size, the whole client area on the screen with
+# the bottom row of buttons drawn, the dial drawn, an imposed size and a maximise undone, and
+# that "Выход" ends the program with exit code 0.
+# Usage: desktops.sh [BUILD_DIR]   (default: build; vilor3 is built there first)
+# Prints the folder with the screenshots; exits non-zero if any check failed.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath -m "${1:-$top/build}")
+
+# Only this script needs them, so they are installed here and not listed in packages.txt.
+bash "$top/scripts/deps.sh" xvfb xauth x11-utils xdotool wmctrl imagemagick openbox metacity \
+    fluxbox weston qt6-wayland qt6ct
+
+[ -f "$build/CMakeCache.txt" ] || cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release
+cmake --build "$build" --target vilor3 -j2
+
+shots=$(mktemp -d /tmp/vilor3-desktops.XXXXXX)
+session=$(mktemp)
+trap 'rm -f "$session"' EXIT
+cat >"$session" <<'EOF'
+set -euo pipefail
+source "$TOP/scripts/desktop.sh"
+s=${QT_SCALE_FACTOR:-1}
+failed=0
+check()
+{
+    if [ "$2" = yes ]; then echo "  ok    $1"; else echo "  FAIL  $1"; failed=1; fi
+}
+# Pixels of a colour within fuzz in a rectangle of an image: count IMAGE X Y W H COLOUR.
+count()
+{
+    convert "$1" -crop "$4x$5+$2+$3" +repage -fuzz 25% -fill white -opaque "$6" \
+        -fill black +opaque white -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+# Distinct colours in a rectangle: colours IMAGE X Y W H.
+colours()
+{
+    convert "$1" -crop "$4x$5+$2+$3" +repage -format '%k' info:
+}
+# The checks of the window drawn at client origin ox, oy in SHOT (design pixels times s).
+check_drawing()
+{
+    local shot=$1
+    check "bottom buttons drawn: red \"Выход\", blue \"Обнулить\", olive \"About\"" "$(
+        [ "$(count "$shot" $((ox + 648 * s)) $((oy + 490 * s)) $((53 * s)) $((25 * s)) '#ff0000')" -gt $((20 * s * s)) ] &&
+        [ "$(count "$shot" $((ox + 572 * s)) $((oy + 490 * s)) $((75 * s)) $((25 * s)) '#0000ff')" -gt $((20 * s * s)) ] &&
+        [ "$(count "$shot" $((ox + 520 * s)) $((oy + 490 * s)) $((52 * s)) $((25 * s)) '#808000')" -gt $((20 * s * s)) ] &&
+        echo yes)"
+    check "dial drawn: $(colours "$shot" $((ox + 8 * s)) $((oy + 8 * s)) $((500 * s)) $((500 * s))) colours" \
+        "$([ "$(colours "$shot" $((ox + 8 * s)) $((oy + 8 * s)) $((500 * s)) $((500 * s)))" -gt 200 ] && echo yes)"
+    # The face beside the readouts, a button face, the field's box: light whatever the palette.
+    check "light face: $(convert "$shot" -format "%[pixel:p{$((ox + 600 * s)),$((oy + 430 * s))}]" info:)" \
+        "$([ "$(count "$shot" $((ox + 598 * s)) $((oy + 428 * s)) 4 4 '#efefef')" -eq 16 ] && echo yes)"
+}
+# Clicks "Выход" at client origin ox, oy and waits up to 10 seconds for the program to end.
+click_exit()
+{
+    local code=0 ended=no
+    xdotool mousemove $((ox + (648 + 26) * s)) $((oy + (490 + 12) * s)) click 1
+    for _ in $(seq 1 40); do
+        kill -0 "$program" 2>/dev/null || { ended=yes; break; }
+        sleep 0.25
+    done
+    if [ "$ended" = yes ]; then
+        wait "$program" || code=$?
+    else
+        kill "$program"
+        wait "$program" || true
+        code="none, it was still running"
+    fi
+    check "\"Выход\" ends it with exit code $code" "$([ "$code" = 0 ] && echo yes)"
+}
+# xwininfo's client geometry and the window manager's frame of the main window.
+measure()
+{
+    local info extents
+    info=$(xwininfo -id "$win")
+    ox=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+    oy=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+    cw=$(sed -n 's/.*Width: *//p' <<<"$info")
+    ch=$(sed -n 's/.*Height: *//p' <<<"$info")
+    extents=$(xprop -id "$win" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ' ')
+    IFS=, read -r fl fr ft fb <<<"${extents:-0,0,0,0}"
+    ow=$((cw + fl + fr))
+    oh=$((ch + ft + fb))
+}
+x11_run()
+{
+    local name=$1 sw sh
+    cd "$TOP/assets"
+    "$BUILD/app/vilor3" >"$SHOTS/$name.log" 2>&1 &
+    program=$!
+    find_main_window
+    measure
+    read -r sw sh < <(xwininfo -root | sed -n 's/.*Width: *//p; s/.*Height: *//p' | xargs)
+    echo "$name: client ${cw}x${ch} at $ox,$oy, frame $fl,$fr,$ft,$fb, outer ${ow}x${oh}"
+    local want_w=$((714 * s)) want_h=$((554 * s))
+    [ $((cw)) -gt $((704 * s)) ] || want_w=$((704 * s + fl + fr))
+    [ $((ch)) -gt $((517 * s)) ] || want_h=$((517 * s + ft + fb))
+    # Scaled, Qt rounds the frame to whole logical pixels: the outer size may miss by one.
+    check "outer ${ow}x${oh}, wanted ${want_w}x${want_h} (714 x 554, more only under a thick frame)" \
+        "$([ $((ow - want_w)) -ge $((-s)) ] && [ $((ow - want_w)) -le "$s" ] &&
+            [ $((oh - want_h)) -ge $((-s)) ] && [ $((oh - want_h)) -le "$s" ] && echo yes)"
+    check "whole panel on the screen: client ${cw}x${ch} >= $((704 * s))x$((517 * s)), inside ${sw}x${sh}" \
+        "$([ "$cw" -ge $((704 * s)) ] && [ "$ch" -ge $((517 * s)) ] && [ "$ox" -ge 0 ] && [ "$oy" -ge 0 ] &&
+            [ $((ox + cw)) -le "$sw" ] && [ $((oy + ch)) -le "$sh" ] && echo yes)"
+    xdotool mousemove 0 0
+    sleep 1
+    import -window root "$SHOTS/$name.png"
+    check_drawing "$SHOTS/$name.png"
+    if [ -n "${DARK:-}" ]; then
+        # The field's context menu is a window of the platform's own, in the desktop's palette;
+        # it opens at the pointer.
+        local mx=$((ox + (518 + 36 + 15) * s)) my=$((oy + (-4 + 22 + 11) * s))
+        xdotool mousemove "$mx" "$my" click 3
+        sleep 1
+        import -window root "$SHOTS/$name-menu.png"
+        local grey
+        grey=$(convert "$SHOTS/$name-menu.png" -crop "100x60+$((mx + 10))+$((my + 10))" +repage \
+            -colorspace Gray -format '%[fx:mean]' info:)
+        check "the desktop's dark palette reaches Qt: its menu is drawn dark (grey $grey)" \
+            "$(awk -v g="$grey" 'BEGIN { if (g < 0.5) print "yes" }')"
+        xdotool key Escape
+        sleep 0.5
+    fi
+    # Another program's resize, then a maximise through the window manager: both undone.
+    local before="${cw}x${ch}+$ox+$oy"
+    xdotool windowsize "$win" $((900 * s)) $((700 * s))
+    sleep 1.5
+    measure
+    check "a resize to $((900 * s))x$((700 * s)) is undone: ${cw}x${ch}+$ox+$oy, was $before" \
+        "$([ "${cw}x${ch}+$ox+$oy" = "$before" ] && echo yes)"
+    if [ "$name" != no-wm ]; then
+        wmctrl -i -r "$win" -b add,maximized_vert,maximized_horz
+        sleep 1.5
+        measure
+        check "a maximise is undone: ${cw}x${ch}+$ox+$oy, was $before" \
+            "$([ "${cw}x${ch}+$ox+$oy" = "$before" ] && echo yes)"
+        wmctrl -i -r "$win" -b add,fullscreen
+        sleep 1.5
+        wmctrl -i -r "$win" -b remove,fullscreen
+        sleep 1.5
+        measure
+        check "a full-screen round trip leaves it in place: ${cw}x${ch}+$ox+$oy, was $before" \
+            "$([ "${cw}x${ch}+$ox+$oy" = "$before" ] && echo yes)"
+    fi
+    click_exit
+}
+# Weston places windows itself and Xvfb sees only its output, so the window is found by its
+# pixels: everything that is not the plain background, where the pointer, kept in the top left
+# corner, is painted over.
+wayland_run()
+{
+    local name=$1 box ww wh wx wy
+    export XDG_RUNTIME_DIR=$(mktemp -d)
+    chmod 700 "$XDG_RUNTIME_DIR"
+    printf '[core]\nidle-time=0\n[shell]\nbackground-color=0xff204060\npanel-position=none\n' \
+        >"$XDG_RUNTIME_DIR/weston.ini"
+    weston --backend=x11-backend.so --width=1000 --height=760 --socket=wayland-vilor \
+        --config="$XDG_RUNTIME_DIR/weston.ini" >"$SHOTS/$name-weston.log" 2>&1 &
+    local compositor=$!
+    for _ in $(seq 1 40); do [ -S "$XDG_RUNTIME_DIR/wayland-vilor" ] && break; sleep 0.25; done
+    sleep 1
+    cd "$TOP/assets"
+    WAYLAND_DISPLAY=wayland-vilor QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client \
+        "$BUILD/app/vilor3" >"$SHOTS/$name.log" 2>&1 &
+    program=$!
+    xdotool mousemove 0 0
+    bbox()
+    {
+        import -window root -crop 1000x760+0+0 +repage "$1"
+        box=$(convert "$1" -fill '#204060' -draw 'rectangle 0,0 40,40' -bordercolor '#204060' \
+            -border 1 -fuzz 3% -format '%@' info:)
+        IFS='x+' read -r ww wh wx wy <<<"$box"
+        wx=$((wx - 1))
+        wy=$((wy - 1))
+    }
+    for _ in $(seq 1 40); do
+        sleep 0.5
+        bbox "$SHOTS/$name.png"
+        [ "$ww" -gt 600 ] && break
+    done
+    sleep 2
+    bbox "$SHOTS/$name.png"
+    echo "$name: window ${ww}x${wh} at $wx,$wy"
+    # Qt's own title bar is 30 pixels high, its border 3 wide.
+    ox=$((wx + 3))
+    oy=$((wy + 30))
+    check "outer ${ww}x${wh} (714 x 554)" "$([ "$ww" -eq 714 ] && [ "$wh" -eq 554 ] && echo yes)"
+    check_drawing "$SHOTS/$name.png"
+    # The splash's frame callback came before its surface went: the compositor did show it.
+    check "the splash was presented before it was hidden" "$(
+        awk '/xdg_toplevel@[0-9]+\.destroy/ { exit } /wl_callback@[0-9]+\.done/ { ok = 1 } END { if (ok) print "yes" }' \
+            "$SHOTS/$name.log")"
+    # The maximise button of Qt's title bar: neither the end of the program nor a move.
+    local before="${ww}x${wh}+$wx+$wy"
+    xdotool mousemove $((wx + ww - 40)) $((wy + 15)) click 1
+    sleep 2
+    xdotool mousemove 0 0
+    sleep 0.5
+    bbox "$SHOTS/$name-after-maximise.png"
+    check "the maximise button leaves it running and in place: ${ww}x${wh}+$wx+$wy, was $before" \
+        "$(kill -0 "$program" 2>/dev/null && [ "${ww}x${wh}+$wx+$wy" = "$before" ] && echo yes)"
+    click_exit
+    kill "$compositor"
+}
+case "$DESKTOP" in
+openbox | scale-2 | dark) openbox >/dev/null 2>&1 & ;;
+metacity) metacity --replace >/dev/null 2>&1 & ;;
+fluxbox) fluxbox >/dev/null 2>&1 & ;;
+esac
+sleep 2
+if [ "$DESKTOP" = weston ]; then wayland_run "$DESKTOP"; else x11_run "$DESKTOP"; fi
+exit "$failed"
+EOF
+
+# The dark palette: qt6ct's own "darker" scheme, in a configuration of its own.
+config=$(mktemp -d)
+mkdir -p "$config/qt6ct"
+printf '[Appearance]\ncustom_palette=true\ncolor_scheme_path=/usr/share/qt6ct/colors/darker.conf\n' \
+    >"$config/qt6ct/qt6ct.conf"
+
+status=0
+run()
+{
+    local desktop=$1 screen=$2
+    shift 2
+    env "$@" DESKTOP="$desktop" TOP="$top" BUILD="$build" SHOTS="$shots" \
+        xvfb-run -a -s "-screen 0 ${screen}x24" bash "$session" || status=1
+}
+run openbox 1024x768
+run metacity 1024x768
+run fluxbox 1024x768
+run no-wm 1024x768
+run weston 1100x800
+run scale-2 1600x1200 QT_SCALE_FACTOR=2
+run dark 1024x768 DARK=1 QT_QPA_PLATFORMTHEME=qt6ct XDG_CONFIG_HOME="$config"
+rm -rf "$config"
+echo "screenshots: $shots"
+exit "$status"
