@@ -1,6 +1,8 @@
 // Tests of TSpinEdit with real key, mouse and focus events: typing, stepping, rewriting, OnEnter.
 #include "toolkit/spinedit.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLineEdit>
@@ -94,6 +96,10 @@ class TestSpinEdit : public QObject
     void enteredOnFirstActivation();
     void enteredNotAfterContextMenu();
     void disabledFieldTakesNoInput();
+    void accessibleValue_data();
+    void accessibleValue();
+    void accessibleWriteKeepsTheRange_data();
+    void accessibleWriteKeepsTheRange();
 };
 
 void TestSpinEdit::initTestCase()
@@ -463,6 +469,50 @@ void TestSpinEdit::disabledFieldTakesNoInput()
 
     form.first->SetValue(500);
     QCOMPARE(form.first->Value(), 360);
+}
+
+void TestSpinEdit::accessibleValue_data()
+{
+    // What a screen reader hears: the number the field reads, whatever text it shows.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("heard");
+    QTest::newRow("number") << "42" << 42;
+    QTest::newRow("the upper bound") << "360" << 360;
+    QTest::newRow("typed beyond the range") << "400" << 400;
+    QTest::newRow("letters read the minimum") << "abc" << 0;
+}
+
+void TestSpinEdit::accessibleValue()
+{
+    QFETCH(QString, text);
+    QFETCH(int, heard);
+    TwoFields fields;
+    fields.first->SetText(text);
+    QAccessibleInterface *field = QAccessible::queryAccessibleInterface(fields.first);
+    QVERIFY(field != nullptr);
+    QAccessibleValueInterface *value = field->valueInterface();
+    QVERIFY(value != nullptr);
+    QCOMPARE(value->currentValue().toInt(), heard);
+    QCOMPARE(value->minimumValue().toInt(), 0);
+    QCOMPARE(value->maximumValue().toInt(), 360);
+}
+
+void TestSpinEdit::accessibleWriteKeepsTheRange_data()
+{
+    QTest::addColumn<int>("written");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("inside") << 90 << "90";
+    QTest::newRow("above, clamped") << 500 << "360";
+    QTest::newRow("below, clamped") << -1 << "0";
+}
+
+void TestSpinEdit::accessibleWriteKeepsTheRange()
+{
+    QFETCH(int, written);
+    QFETCH(QString, text);
+    TwoFields fields;
+    QAccessible::queryAccessibleInterface(fields.first)->valueInterface()->setCurrentValue(written);
+    QCOMPARE(fields.first->Text(), text);
 }
 
 QTEST_MAIN(TestSpinEdit)
