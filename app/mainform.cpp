@@ -97,8 +97,11 @@ void TfmMain::FormResize(QObject *)
     if (windowState() & ImposedStates)
         return;
     // 2. The frame's share of the outer size is known once the window manager has framed the
-    //    window; until then it counts as none.
-    const QSize client = MainClientSize(frameGeometry().size() - size());
+    //    window; until then it counts as none. Asked of the window itself, which reads it
+    //    afresh once the window manager has changed it.
+    const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    const QSize client =
+        MainClientSize(QSize(frame.left() + frame.right(), frame.top() + frame.bottom()));
     // 3. The size is fixed, and asked back where another was imposed, a few times at most.
     if (SnapBackDue(SnapBack, size(), client)) {
         setFixedSize(client);
