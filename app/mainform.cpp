@@ -71,8 +71,8 @@ TfmMain::TfmMain()
     // An error in the creation handler ends it and is shown; the window is created all the same.
     try {
         FormCreate(this);
-    } catch (const EError &error) {
-        ShowErrorBox(error.Message());
+    } catch (const std::exception &error) {
+        ShowErrorBox(ErrorMessage(error));
     }
 }
 

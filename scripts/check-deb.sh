@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Tries the Debian package as a new user would: installs it with apt-get, starts the program as
-# its desktop entry does under Xvfb, checks the window and the dial, and removes the package.
+# Tries the Debian package as a new user would: checks it with lintian, installs it with apt-get,
+# starts the program as its desktop entry does under Xvfb, checks the window and the dial, and
+# removes the package.
 # Usage (as root): check-deb.sh [PACKAGE.deb]   (default: the newest build/vilor3_*.deb)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,7 +17,7 @@ deb=$(realpath "$deb")
 }
 
 # Only this check needs them, so they are installed here and not listed in packages.txt.
-bash "$top/scripts/deps.sh" xvfb xauth openbox x11-utils xdotool imagemagick
+bash "$top/scripts/deps.sh" xvfb xauth openbox x11-utils xdotool imagemagick lintian
 
 echo "== $deb"
 dpkg-deb -I "$deb" | grep -E '^ (Package|Version|Architecture|Depends):'
@@ -28,6 +29,17 @@ cleanup()
     rm -rf "$work"
 }
 trap cleanup EXIT
+
+# Any error or warning fails the check; a tag may only be silenced by an override in the package
+# that gives its reason. lintian unpacks the package, so it runs unprivileged, from a copy that
+# user can read.
+chmod 755 "$work"
+cp "$deb" "$work/"
+echo "== lintian"
+lint_failed=0
+runuser -u nobody -- lintian --fail-on error,warning "$work/$(basename "$deb")" || lint_failed=1
+rm "$work/$(basename "$deb")"
+
 DEBIAN_FRONTEND=noninteractive apt-get install -y "$deb"
 
 entry=/usr/share/applications/vilor3.desktop
@@ -98,8 +110,9 @@ colours=$(convert "$work/screen.png" -crop "512x512+$((ox + 8))+$((oy + 8))" -un
 echo "== window background $background, dial pixel at (264, 60) $dial, $colours colours on the dial"
 cp "$work/screen.png" /tmp/vilor3-check-deb.png
 echo "== screenshot: /tmp/vilor3-check-deb.png"
-if [ "$dial" = "$background" ] || [ "$colours" -lt 16 ] || [ "$unowned" -ne 0 ]; then
+if [ "$dial" = "$background" ] || [ "$colours" -lt 16 ] || [ "$unowned" -ne 0 ] ||
+    [ "$lint_failed" -ne 0 ]; then
     echo "FAILED"
     exit 1
 fi
-echo "OK: installed, started from its desktop entry, the dial is drawn; now removing it"
+echo "OK: lintian silent, installed, started from its desktop entry, dial drawn; now removing it"

@@ -17,8 +17,9 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const EError &error) {
-        ShowErrorBox(error.Message());
+    } catch (const std::exception &error) {
+        // EError, a failed allocation or any other: the handler ends, the loop goes on.
+        ShowErrorBox(ErrorMessage(error));
         return true;
     }
 }
@@ -113,5 +114,7 @@ void ShowErrorBox(const QString &message)
 {
     QMessageBox box(QMessageBox::Critical, ApplicationTitle(), ErrorBoxText(message),
                     QMessageBox::Ok);
+    // The message is shown as it is, even when a file name in it looks like markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }

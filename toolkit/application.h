@@ -7,8 +7,9 @@
 #include <QSize>
 #include <QString>
 
-/// The application object: an error raised by any handler it dispatches is shown in the
-/// standard error box, and the event loop goes on.
+/// The application object: an error raised by any handler it dispatches, EError or any other
+/// standard exception (ErrorMessage), is shown in the standard error box, and the event loop
+/// goes on.
 class TApplication : public QApplication
 {
   public:
@@ -47,5 +48,6 @@ void PaintAtOnce(QWidget *window);
 /// sorts after ".".
 QString ErrorBoxText(const QString &message);
 
-/// Shows the standard error box (error icon, one OK button) under the application's title.
+/// Shows the standard error box (error icon, one OK button) under the application's title, the
+/// message as plain text.
 void ShowErrorBox(const QString &message);

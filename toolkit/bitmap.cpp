@@ -4,15 +4,18 @@
 
 #include "toolkit/error.h"
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <new>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // Order of checks; the first that fails decides the outcome.
@@ -24,17 +27,33 @@
 //  3. Header fields: planes 1; depth 1, 4, 8, 16, 24 or 32; RLE8 only at depth 8, RLE4 only at 4,
 //     bit fields only at 16 and 32; width above 0; height not 0; RLE only bottom-up (not valid).
 //  4. Size cap: width and height at most 16384, width * height * 4 at most 128 MiB (not valid).
-//     Nothing is allocated before this.
 //  5. Colour table: the masks after a 40-byte header with bit fields, or the palette at depths up
 //     to 8 whose entry count must not pass 2^depth (not valid); the table must be in the input
 //     (read error).
 //  6. Pixel data: bfOffBits must not pass the end of the input (read error); an offset below the
 //     end of the colour table, 0 included, means the data follows the table. Uncompressed and
 //     bit-field data of stride * |height| bytes must be in the input (read error).
-//  7. Pixels: bit-field masks non-zero, contiguous, disjoint and within the depth (not valid); RLE
-//     runs, deltas and line ends must stay inside the image (not valid) and the stream must reach
-//     its end-of-bitmap mark (read error).
+//  7. Pixels: bit-field masks non-zero, contiguous, disjoint and within the depth (not valid). An
+//     RLE stream is first walked without writing a pixel: runs that pass a row's end are clipped
+//     there, but a run above the top row, a delta past the row or the image, or a line end above
+//     the image is not valid, and the stream must reach its end-of-bitmap mark (read error).
+//  8. Amplification: an RLE image of more than 65536 pixels must not have more than 2048 pixels
+//     for every byte of its stream (not valid); see MaxRlePixelsPerByte.
+// The decoded image is allocated only after all of these, and is the one allocation that grows
+// with the header's sizes: an RLE stream is walked a second time to write the pixels, and every
+// other read goes through the reader's window of a few kilobytes or a row.
+//
+// The input is read in order, as the checks ask for it: the headers, the colour table and the pixel
+// data they announce (an RLE stream up to its end mark), and of the bytes after these, however many
+// there are, at most the rest of the reader's window (WindowBytes). Its length only says where it
+// ends: a read past that is a stream read error.
 // biSizeImage and bfSize are never used: they size no read and no allocation.
+//
+// A file is opened by the name as given, so that a relative name is found in the working directory
+// whatever that directory's name is; its full path is made only for a message. Opening never waits
+// (no FIFO writer, no modem line), and what opens is kept only if it is a regular file: a directory
+// gets the system's "Is a directory", and anything else, a FIFO, a device or a link to one, is not
+// valid at once, without a byte read. (A socket cannot be opened at all, and says so.)
 
 namespace {
 
@@ -48,6 +67,22 @@ namespace {
     throw EError(QStringLiteral("Stream read error"));
 }
 
+/// The operating system's reason without trailing blanks, control characters and full stops.
+QString Reason(int error)
+{
+    QString text = QString::fromLocal8Bit(std::strerror(error));
+    while (!text.isEmpty() &&
+           (text.back().isSpace() || text.back().category() == QChar::Other_Control ||
+            text.back() == u'.'))
+        text.chop(1);
+    return text;
+}
+
+[[noreturn]] void CannotOpen(const QString &path, int error)
+{
+    throw EError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, Reason(error)));
+}
+
 constexpr quint32 BI_RGB = 0;
 constexpr quint32 BI_RLE8 = 1;
 constexpr quint32 BI_RLE4 = 2;
@@ -55,16 +90,39 @@ constexpr quint32 BI_BITFIELDS = 3;
 
 constexpr qint64 MaxSide = 16384;                   ///< pixels
 constexpr qint64 MaxImageBytes = 128 * 1024 * 1024; ///< bytes of the decoded 32-bit image
-/// bytes; a longer file is refused as not valid before it is read whole. Twice the largest pixel
-/// data that the size cap lets through.
-constexpr qint64 MaxFileBytes = 2 * MaxImageBytes;
+/// Pixels that an RLE image may have for each byte of its stream, from the first byte of its pixel
+/// data through its end-of-bitmap mark. A stream describes at most 128 pixels a byte, a run of 255
+/// taking two; line ends, deltas and an early end mark leave pixels out, black. An image may leave
+/// out up to 15 in 16 of its pixels: 16 times 128. Encoders write every pixel, in runs and absolute
+/// runs, so a real bitmap stays at 128 or below, while the 60-byte file of a 16384 x 2048 image
+/// whose stream is only an end mark (2 bytes for 33554432 pixels) is far above. So four files that
+/// hold B bytes of stream in all decode to at most 2048 * 4 * B bytes each time they are loaded:
+/// 8 MiB for a kilobyte, twice at start-up, where the caps alone would let 1 GiB through.
+constexpr qint64 MaxRlePixelsPerByte = 16 * 128;
+/// Pixels of an RLE image that need no stream to speak for them: a small image, 256 x 256, loads
+/// whatever its stream leaves out, as the blank test images of other readers do.
+constexpr qint64 MaxRleFreePixels = 256 * 256;
+/// Bytes that the reader of a file reads at a time, unless one read needs more at once (a row).
+constexpr qint64 WindowBytes = 4096;
 
-/// Little-endian reads over a byte range; a read past its end is a stream read error.
-struct Reader
+/// Little-endian reads of the input, in order, with moves to a given position; a read past the
+/// input's end is a stream read error. The input is all in memory, or a regular file read through
+/// a window: each read that leaves the window fills it anew, from the read's position on.
+class Reader
 {
-    const uchar *bytes;
-    qint64 size;
-    qint64 pos = 0;
+  public:
+    explicit Reader(QByteArrayView data)
+        : window(reinterpret_cast<const uchar *>(data.data())), windowSize(data.size()),
+          size(data.size())
+    {}
+    /// The regular file open at fd, of size bytes; a failing read names path.
+    Reader(int fd, qint64 size, const QString &path) : size(size), fd(fd), path(path) {}
+
+    /// Bytes in the input.
+    qint64 Size() const { return size; }
+    qint64 Pos() const { return pos; }
+    /// Moves to `to`, which is at most Size().
+    void Seek(qint64 to) { pos = to; }
 
     void Need(qint64 n) const
     {
@@ -76,28 +134,65 @@ struct Reader
         Need(n);
         pos += n;
     }
-    quint8 U8()
+    /// The next n bytes, in one piece; they stay valid until the next read.
+    const uchar *Take(qint64 n)
     {
-        Need(1);
-        return bytes[pos++];
+        Need(n);
+        if (pos < windowStart || pos + n > windowStart + windowSize)
+            Fill(n);
+        const uchar *p = window + (pos - windowStart);
+        pos += n;
+        return p;
     }
+    quint8 U8() { return *Take(1); }
     quint16 U16()
     {
-        Need(2);
-        const quint16 v = quint16(bytes[pos] | bytes[pos + 1] << 8);
-        pos += 2;
-        return v;
+        const uchar *b = Take(2);
+        return quint16(b[0] | b[1] << 8);
     }
     quint32 U32()
     {
-        Need(4);
-        const quint32 v = quint32(bytes[pos]) | quint32(bytes[pos + 1]) << 8 |
-                          quint32(bytes[pos + 2]) << 16 | quint32(bytes[pos + 3]) << 24;
-        pos += 4;
-        return v;
+        const uchar *b = Take(4);
+        return quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24;
     }
     qint32 I32() { return static_cast<qint32>(U32()); }
+
+  private:
+    /// Reads the file from pos on into the window: n bytes at least, WindowBytes if it has them.
+    void Fill(qint64 n);
+
+    const uchar *window = nullptr; ///< input bytes from windowStart on
+    qint64 windowStart = 0;
+    qint64 windowSize = 0;
+    qint64 size = 0;
+    qint64 pos = 0;
+    int fd = -1; ///< the file, or -1 for an input in memory
+    QString path;
+    QByteArray buffer; ///< the window's storage for a file
 };
+
+void Reader::Fill(qint64 n)
+{
+    // Only a file's window can be left: the input in memory is its own window.
+    const qint64 want = std::min(std::max(n, WindowBytes), size - pos);
+    buffer.resize(want);
+    qint64 got = 0;
+    while (got < want) {
+        const ssize_t r = ::pread(fd, buffer.data() + got, size_t(want - got), pos + got);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            CannotOpen(path, errno);
+        if (r == 0)
+            break; // the file has become shorter since it was opened
+        got += r;
+    }
+    if (got < n)
+        ReadError();
+    window = reinterpret_cast<const uchar *>(buffer.constData());
+    windowStart = pos;
+    windowSize = got;
+}
 
 struct Header
 {
@@ -143,16 +238,17 @@ bool KnownInfoSize(quint32 size)
     return size == 12 || size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
 }
 
+/// The headers after the two bytes "BM".
 Header ReadHeaders(Reader &rd)
 {
     Header h;
-    rd.Skip(2 + 4 + 4); // "BM", bfSize, reserved
+    rd.Skip(4 + 4); // bfSize, reserved
     h.offBits = rd.U32();
     h.infoSize = rd.U32();
     if (!KnownInfoSize(h.infoSize))
         NotValid();
     const qint64 infoEnd = 14 + qint64(h.infoSize);
-    rd.Need(infoEnd - rd.pos);
+    rd.Need(infoEnd - rd.Pos());
     if (h.infoSize == 12) {
         h.width = rd.U16();
         h.height = rd.U16();
@@ -170,7 +266,7 @@ Header ReadHeaders(Reader &rd)
         if (h.infoSize >= 52)
             h.masks = {rd.U32(), rd.U32(), rd.U32()};
     }
-    rd.pos = infoEnd;
+    rd.Seek(infoEnd);
     return h;
 }
 
@@ -198,6 +294,13 @@ void CheckSize(qint64 width, qint64 rows)
         NotValid();
 }
 
+/// An RLE image must not have more pixels than its stream can speak for.
+void CheckStreamCovers(qint64 pixels, qint64 streamBytes)
+{
+    if (pixels > MaxRleFreePixels && pixels > MaxRlePixelsPerByte * streamBytes)
+        NotValid();
+}
+
 Palette ReadPalette(Reader &rd, const Header &h)
 {
     Palette pal;
@@ -206,11 +309,10 @@ Palette ReadPalette(Reader &rd, const Header &h)
         NotValid();
     pal.count = int(h.clrUsed != 0 ? h.clrUsed : full);
     const int entryBytes = h.infoSize == 12 ? 3 : 4; // RGBTRIPLE or RGBQUAD
-    rd.Need(qint64(pal.count) * entryBytes);
+    const uchar *table = rd.Take(qint64(pal.count) * entryBytes);
     for (int i = 0; i < pal.count; ++i) {
-        const uchar *e = rd.bytes + rd.pos;
+        const uchar *e = table + i * entryBytes;
         pal.colours[i] = qRgb(e[2], e[1], e[0]);
-        rd.pos += entryBytes;
     }
     return pal;
 }
@@ -240,14 +342,15 @@ QRgb *Line(QImage &img, qint64 row)
     return reinterpret_cast<QRgb *>(img.scanLine(int(row)));
 }
 
-/// Rows of stride bytes, bottom-up unless the header's height is negative.
-void DecodeUncompressed(const uchar *data, qint64 stride, const Header &h, const Palette &pal,
+/// Rows of stride bytes from the reader's position, bottom-up unless the header's height is
+/// negative.
+void DecodeUncompressed(Reader &rd, qint64 stride, const Header &h, const Palette &pal,
                         const std::array<Channel, 3> &ch, QImage &img)
 {
     const qint64 width = img.width(), rows = img.height();
     const int bytesPerPixel = h.bpp / 8;
     for (qint64 r = 0; r < rows; ++r) {
-        const uchar *src = data + r * stride;
+        const uchar *src = rd.Take(stride);
         QRgb *dst = Line(img, h.height > 0 ? rows - 1 - r : r);
         for (qint64 x = 0; x < width; ++x) {
             if (h.bpp <= 8) {
@@ -264,30 +367,37 @@ void DecodeUncompressed(const uchar *data, qint64 stride, const Header &h, const
     }
 }
 
-/// RLE8 or RLE4 stream, rows counted from the bottom. The cursor may rest just after a row's last
-/// pixel or just above the top row, but no pixel is written there.
-void DecodeRle(Reader rd, int bpp, const Palette &pal, QImage &img)
+/// Walks an RLE8 or RLE4 stream of a width x rows image from the reader's position through its
+/// end-of-bitmap mark, rows counted from the bottom, and returns the stream's length in bytes.
+/// Writes the pixels into img unless it is null. The cursor may rest just after a row's last pixel
+/// or just above the top row, but no pixel is written there: the pixels of a run that pass the
+/// row's end are left out, as mainstream readers do, and the cursor stops at the row's end.
+qint64 WalkRle(Reader &rd, int bpp, const Palette &pal, qint64 width, qint64 rows, QImage *img)
 {
-    const qint64 width = img.width(), rows = img.height();
+    const qint64 start = rd.Pos();
     qint64 x = 0, y = 0;
     for (;;) {
         const quint8 count = rd.U8(), value = rd.U8();
         if (count > 0) {
-            if (y >= rows || x + count > width)
+            if (y >= rows)
                 NotValid();
-            // RLE4 alternates the byte's high and low nibble; RLE8 repeats the byte.
-            const QRgb even = pal.Colour(bpp == 8 ? value : value >> 4);
-            const QRgb odd = pal.Colour(bpp == 8 ? value : value & 0x0f);
-            QRgb *line = Line(img, rows - 1 - y);
-            for (int i = 0; i < count; ++i)
-                line[x++] = i % 2 == 0 ? even : odd;
+            const qint64 end = std::min(x + count, width);
+            if (img != nullptr) {
+                // RLE4 alternates the byte's high and low nibble; RLE8 repeats the byte.
+                const QRgb even = pal.Colour(bpp == 8 ? value : value >> 4);
+                const QRgb odd = pal.Colour(bpp == 8 ? value : value & 0x0f);
+                QRgb *line = Line(*img, rows - 1 - y);
+                for (qint64 i = 0; x + i < end; ++i)
+                    line[x + i] = i % 2 == 0 ? even : odd;
+            }
+            x = end;
         } else if (value == 0) { // end of line
             if (y >= rows)
                 NotValid();
             x = 0;
             ++y;
         } else if (value == 1) { // end of bitmap
-            return;
+            return rd.Pos() - start;
         } else if (value == 2) { // delta
             const quint8 dx = rd.U8(), dy = rd.U8();
             if (x + dx > width || y + dy > rows)
@@ -295,48 +405,32 @@ void DecodeRle(Reader rd, int bpp, const Palette &pal, QImage &img)
             x += dx;
             y += dy;
         } else { // absolute run of value pixels, its bytes padded to an even count
-            if (y >= rows || x + value > width)
+            if (y >= rows)
                 NotValid();
             const qint64 bytes = bpp == 8 ? value : (value + 1) / 2;
-            rd.Need(bytes + bytes % 2);
-            const uchar *src = rd.bytes + rd.pos;
-            QRgb *line = Line(img, rows - 1 - y);
-            for (int i = 0; i < value; ++i)
-                line[x++] = pal.Colour(
-                    bpp == 8 ? src[i] : (i % 2 == 0 ? src[i / 2] >> 4 : src[i / 2] & 0x0f));
-            rd.pos += bytes + bytes % 2;
+            const uchar *src = rd.Take(bytes + bytes % 2);
+            const qint64 end = std::min(x + value, width);
+            if (img != nullptr) {
+                QRgb *line = Line(*img, rows - 1 - y);
+                for (qint64 i = 0; x + i < end; ++i)
+                    line[x + i] = pal.Colour(
+                        bpp == 8 ? src[i] : (i % 2 == 0 ? src[i / 2] >> 4 : src[i / 2] & 0x0f));
+            }
+            x = end;
         }
     }
 }
 
-/// The operating system's reason without trailing blanks, control characters and full stops.
-QString Reason(int error)
+TImage Decode(Reader &rd)
 {
-    QString text = QString::fromLocal8Bit(std::strerror(error));
-    while (!text.isEmpty() &&
-           (text.back().isSpace() || text.back().category() == QChar::Other_Control ||
-            text.back() == u'.'))
-        text.chop(1);
-    return text;
-}
-
-[[noreturn]] void CannotOpen(const QString &path, int error)
-{
-    throw EError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, Reason(error)));
-}
-
-} // namespace
-
-TImage DecodeBitmap(const QByteArray &data)
-{
-    if (data.isEmpty())
+    if (rd.Size() == 0)
         return TImage();
-    if (data.size() < 2)
+    if (rd.Size() < 2)
         ReadError();
-    if (data[0] != 'B' || data[1] != 'M')
+    const uchar *signature = rd.Take(2);
+    if (signature[0] != 'B' || signature[1] != 'M')
         NotValid();
 
-    Reader rd{reinterpret_cast<const uchar *>(data.constData()), data.size()};
     Header h = ReadHeaders(rd);
     CheckFields(h);
     const qint64 rows = h.height < 0 ? -h.height : h.height;
@@ -348,13 +442,13 @@ TImage DecodeBitmap(const QByteArray &data)
     if (h.bpp <= 8)
         pal = ReadPalette(rd, h);
 
-    if (h.offBits > rd.size)
+    if (h.offBits > rd.Size())
         ReadError();
-    const qint64 start = h.offBits < rd.pos ? rd.pos : h.offBits;
+    const qint64 start = h.offBits < rd.Pos() ? rd.Pos() : h.offBits;
     const bool rle = h.compression == BI_RLE8 || h.compression == BI_RLE4;
     // Within the cap: at most 65536 bytes a row and 16384 rows.
     const qint64 stride = (h.width * h.bpp + 31) / 32 * 4;
-    if (!rle && stride * rows > rd.size - start)
+    if (!rle && stride * rows > rd.Size() - start)
         ReadError();
 
     std::array<Channel, 3> ch{};
@@ -365,42 +459,71 @@ TImage DecodeBitmap(const QByteArray &data)
     else if (h.bpp > 16)
         ch = MakeChannels({0xff0000, 0x00ff00, 0x0000ff}, h.bpp);
 
+    // An RLE stream is walked once to check and measure it, so that the image is allocated only
+    // for a stream that speaks for it, and once more below to write the pixels.
+    if (rle) {
+        rd.Seek(start);
+        CheckStreamCovers(h.width * rows, WalkRle(rd, h.bpp, pal, h.width, rows, nullptr));
+    }
+
+    // Within the caps, only the allocation can fail: the error box's "Out of memory".
     QImage img(int(h.width), int(rows), QImage::Format_RGB32);
     if (img.isNull())
         throw std::bad_alloc();
     img.fill(qRgb(0, 0, 0));
+    rd.Seek(start);
     if (rle)
-        DecodeRle(Reader{rd.bytes + start, rd.size - start}, h.bpp, pal, img);
+        WalkRle(rd, h.bpp, pal, h.width, rows, &img);
     else
-        DecodeUncompressed(rd.bytes + start, stride, h, pal, ch, img);
+        DecodeUncompressed(rd, stride, h, pal, ch, img);
     return TImage(img);
+}
+
+/// The name expanded against the working directory, for a message only: a directory name that is
+/// not in the locale's encoding is decoded as well as it can be, its stray bytes replaced.
+QString FullPath(const QString &fileName)
+{
+    return QFileInfo(fileName).absoluteFilePath();
+}
+
+/// Closes a file descriptor when it goes out of scope.
+struct FileDescriptor
+{
+    int fd;
+    ~FileDescriptor() { ::close(fd); }
+};
+
+} // namespace
+
+TImage DecodeBitmap(const QByteArray &data)
+{
+    Reader rd{QByteArrayView(data)};
+    return Decode(rd);
 }
 
 TImage LoadBitmapFile(const QString &fileName)
 {
-    const QString path = QFileInfo(fileName).absoluteFilePath();
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        CannotOpen(path, errno);
-    QByteArray data;
-    char chunk[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            CannotOpen(path, error);
-        }
-        if (n == 0)
-            break;
-        if (data.size() + n > MaxFileBytes) {
-            ::close(fd);
-            NotValid();
-        }
-        data.append(chunk, n);
+    const int fd = ::open(QFile::encodeName(fileName).constData(),
+                          O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        const int error = errno; // before FullPath, which may set it
+        CannotOpen(FullPath(fileName), error);
     }
-    ::close(fd);
-    return DecodeBitmap(data);
+    const FileDescriptor file{fd};
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        CannotOpen(FullPath(fileName), error);
+    }
+    if (S_ISDIR(st.st_mode))
+        CannotOpen(FullPath(fileName), EISDIR);
+    if (!S_ISREG(st.st_mode))
+        NotValid();
+    // A regular file's reads never wait; the flag is cleared all the same, as it was only for the
+    // open.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags != -1)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    Reader rd(fd, qint64(st.st_size), FullPath(fileName));
+    return Decode(rd);
 }

@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <QString>
 
 #include <array>
@@ -33,6 +34,17 @@ struct Dial
     std::array<QImage, 3> flat; ///< MK, KZ, ARK as stored: RGB32, pure black see-through
     std::array<QImage, 3> art;  ///< the same layers before flattening: premultiplied ARGB
 };
+
+inline constexpr int kLayerSize = 432;  ///< pixels; the layers turn about their pixel (216, 216)
+inline constexpr int kLayerOffset = 40; ///< pixels; where the layers stand on the face
+
+/// Painter coordinates of the centre of the turning pixel, in a layer and on the face.
+inline constexpr qreal kLayerCentre = kLayerSize / 2 + 0.5;
+inline constexpr qreal kFonCentre = kLayerOffset + kLayerCentre;
+
+/// Fills text whose ink is centred on at, in the painter's current frame.
+void CentredText(QPainter &p, const QString &text, const QFont &font, QPointF at,
+                 const QColor &colour);
 
 /// DejaVu Sans, for the Cyrillic texts of the pictures; throws std::runtime_error if missing.
 QFont PictureFont(int pixelSize /*< pixels */, bool bold);

@@ -1,4 +1,4 @@
-// The dial's pictures: fixed face, heading card, course-setter pointer, needle; the About picture.
+// The dial's pictures: fixed face, heading card, course-setter pointer, needle.
 #include "tools/assetgen.h"
 
 #include <QBrush>
@@ -11,13 +11,7 @@
 
 namespace {
 
-constexpr int kLayerSize = 432; // the layers turn about their pixel (216, 216)
-constexpr int kFonSize = 507;   // the largest face that stays clear of the bevels around it
-constexpr int kLayerOffset = 40;
-
-// Painter coordinates of the centre of the turning pixel, in a layer and on the face.
-constexpr qreal kLayerCentre = kLayerSize / 2 + 0.5;
-constexpr qreal kFonCentre = kLayerOffset + kLayerCentre;
+constexpr int kFonSize = 507; // the largest face that stays clear of the bevels around it
 
 // Radii from the centre of rotation, pixels.
 constexpr qreal kCardOuter = 204;
@@ -63,16 +57,6 @@ void Mark(QPainter &p, qreal deg, qreal outer, qreal length, qreal width, const 
     p.rotate(deg);
     p.fillRect(QRectF(-width / 2, -outer, width, length), colour);
     p.restore();
-}
-
-// Text whose ink is centred on (x, y) of the painter's current frame.
-void CentredText(QPainter &p, const QString &text, const QFont &font, QPointF at,
-                 const QColor &colour)
-{
-    QPainterPath path;
-    path.addText(0, 0, font, text);
-    path.translate(at - path.boundingRect().center());
-    p.fillPath(path, colour);
 }
 
 void ScrewHead(QPainter &p, QPointF at, qreal slotDeg)
@@ -267,6 +251,15 @@ QImage Flatten(const QImage &art, const QImage &below)
 
 } // namespace
 
+void CentredText(QPainter &p, const QString &text, const QFont &font, QPointF at,
+                 const QColor &colour)
+{
+    QPainterPath path;
+    path.addText(0, 0, font, text);
+    path.translate(at - path.boundingRect().center());
+    p.fillPath(path, colour);
+}
+
 QFont PictureFont(int pixelSize, bool bold)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -298,54 +291,4 @@ Dial DrawDial()
     dial.flat = {Flatten(dial.art[0], belowCard), Flatten(dial.art[1], belowPointers),
                  Flatten(dial.art[2], belowPointers)};
     return dial;
-}
-
-QImage DrawAbout(const Dial &dial)
-{
-    // The dial at МК 30, ЗМПУ 120 and КУР 300, each layer turned as the program turns it.
-    QImage scene = dial.fon.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    {
-        QPainter p(&scene);
-        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        const qreal clockwise[3] = {-30, 120 - 30, 300};
-        for (int k = 0; k < 3; ++k) {
-            p.save();
-            p.translate(kFonCentre, kFonCentre);
-            p.rotate(clockwise[k]);
-            p.drawImage(QPointF(-kLayerCentre, -kLayerCentre), dial.art[static_cast<size_t>(k)]);
-            p.restore();
-        }
-    }
-
-    QImage img(400, 300, QImage::Format_RGB32);
-    QPainter p(&img);
-    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    QLinearGradient sky(QPointF(0, 0), QPointF(0, 300));
-    sky.setColorAt(0, QColor(24, 40, 70));
-    sky.setColorAt(1, QColor(8, 14, 28));
-    p.fillRect(img.rect(), sky);
-
-    const QColor title(246, 246, 240);
-    const QColor accent(255, 150, 30);
-    const QColor text(214, 222, 234);
-    const QColor quiet(140, 154, 176);
-    CentredText(p, QStringLiteral("Демонстрация работы ВИЛОР-3"), PictureFont(20, true),
-                QPointF(200, 28), title);
-    p.fillRect(QRectF(16, 48, 368, 2), accent);
-
-    const QImage small = scene.scaled(224, 224, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    p.drawImage(QPointF(14, 62), small);
-
-    const qreal column = 318;
-    CentredText(p, QStringLiteral("Учебная"), PictureFont(18, true), QPointF(column, 90), text);
-    CentredText(p, QStringLiteral("программа"), PictureFont(18, true), QPointF(column, 114), text);
-    CentredText(p, QStringLiteral("МК · КУР · ЗМПУ"), PictureFont(12, false), QPointF(column, 150),
-                quiet);
-    CentredText(p, QStringLiteral("МПР · МПС"), PictureFont(12, false), QPointF(column, 168),
-                quiet);
-    p.fillRect(QRectF(column - 50, 196, 100, 1), quiet);
-    CentredText(p, QStringLiteral("vilor3 1.0"), PictureFont(15, true), QPointF(column, 224),
-                accent);
-    CentredText(p, QStringLiteral("2026"), PictureFont(15, false), QPointF(column, 250), text);
-    return img;
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch DESTDIR under a made-up prefix and checks what lands there.
-# Usage: check_install.sh BUILD_DIR DATADIR BINDIR (the last two relative to the prefix).
+# Usage: check_install.sh BUILD_DIR DATADIR BINDIR MANDIR DOCDIR VERSION (the folders relative to
+# the prefix).
 set -euo pipefail
-build=$1 datadir=$2 bindir=$3
+build=$1 datadir=$2 bindir=$3 mandir=$4 docdir=$5 version=$6
 
 for tool in desktop-file-validate appstreamcli; do
     if ! command -v "$tool" >/dev/null; then
@@ -58,8 +59,10 @@ else
     [ "$(key Icon)" = vilor3 ] || fail "Icon is '$(key Icon)'"
     [ "$(key Path)" = "$prefix/$datadir/vilor3" ] || fail "Path is '$(key Path)'"
     grep -Eq '^Categories=(.*;)?Education;' "$entry" || fail "not in Education"
-    grep -Eq '^Categories=(.*;)?Science;' "$entry" || fail "not in Science"
-    desktop-file-validate "$entry" || fail "desktop-file-validate rejects the entry"
+    grep -Eq '^Categories=(.*;)?Engineering;' "$entry" || fail "not in Engineering"
+    # Hints (two main categories, say) leave the exit status at 0 but are faults all the same.
+    verdict=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate rejects the entry"
+    [ -z "$verdict" ] || fail "desktop-file-validate: $verdict"
 fi
 
 metainfo="$root/$datadir/metainfo/vilor3.metainfo.xml"
@@ -71,5 +74,51 @@ else
     appstreamcli validate --no-net --pedantic "$metainfo" || fail "appstreamcli rejects the metainfo"
 fi
 
+# Compressed as Debian wants them: gzip with no file name and no time in the header (flag byte
+# and time stamp, bytes 3 to 7, all zero), so that the same text always gives the same bytes.
+check_gzip()
+{
+    if [ ! -s "$1" ]; then
+        fail "no $2"
+    elif ! gzip -t "$1"; then
+        fail "$2 is not gzip"
+    elif [ "$(od -An -tu1 -j3 -N5 "$1" | tr -s ' ')" != " 0 0 0 0 0" ]; then
+        fail "$2 is compressed with its name or time"
+    else
+        return 0
+    fi
+    return 1
+}
+manual="$root/$mandir/man6/vilor3.6.gz"
+if check_gzip "$manual" "manual page $mandir/man6/vilor3.6.gz"; then
+    grep -q '^\.TH VILOR3 6 ' <<<"$(gzip -dc "$manual")" || fail "the manual page is not vilor3(6)"
+fi
+
+changelog="$root/$docdir/changelog.gz"
+if check_gzip "$changelog" "changelog $docdir/changelog.gz"; then
+    [[ "$(gzip -dc "$changelog" | sed -n 1p)" == "vilor3 ($version) "* ]] ||
+        fail "the changelog's latest entry is not version $version"
+fi
+
+# A machine-readable copyright file: every licence a Files paragraph names has its own
+# paragraph with the licence's text.
+copyright="$root/$docdir/copyright"
+if [ ! -s "$copyright" ]; then
+    fail "no copyright file $docdir/copyright"
+else
+    head -n1 "$copyright" |
+        grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+        fail "the copyright file is not machine-readable"
+    grep -qx 'Files: \*' "$copyright" || fail "the copyright file does not cover every file"
+    unmatched=$(awk '
+        /^Files:/ { files = 1 }
+        /^$/ { files = 0 }
+        /^License:/ { name = $2
+                      if (files) used[name] = 1
+                      else { getline; if ($0 ~ /^ /) text[name] = 1 } }
+        END { for (name in used) if (!(name in text)) print name }' "$copyright")
+    [ -z "$unmatched" ] || fail "no licence text for: $unmatched"
+fi
+
 [ "$failures" -eq 0 ] || exit 1
-echo "install layout, desktop entry and metainfo are valid"
+echo "install layout, desktop entry, metainfo, manual page and copyright are valid"

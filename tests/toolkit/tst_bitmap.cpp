@@ -1,5 +1,7 @@
 // Tests of the bitmap reader: valid files of every header, depth and compression decode to known
-// pixels, and every malformed file gives its one message, in the documented order of checks.
+// pixels, and every malformed file gives its one message, in the documented order of checks, from
+// memory and from a file alike; files that are no regular files, long files and working
+// directories whose names are not UTF-8.
 #include "toolkit/bitmap.h"
 #include "toolkit/error.h"
 
@@ -9,10 +11,22 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <future>
+#include <memory>
 #include <optional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -144,6 +158,44 @@ QByteArray Fields16(std::vector<quint32> masks)
         .Build();
 }
 
+/// bmp with another RLE stream, or another size.
+Bmp With(Bmp bmp, const QByteArray &stream)
+{
+    bmp.pixels = stream;
+    return bmp;
+}
+
+Bmp With(Bmp bmp, qint32 width, qint32 height)
+{
+    bmp.width = width;
+    bmp.height = height;
+    return bmp;
+}
+
+QByteArray Repeat(const QByteArray &bytes, int times)
+{
+    return bytes.repeated(times);
+}
+
+/// An RLE8 stream of n line ends and the end mark.
+QByteArray LineEnds(int n)
+{
+    return Repeat(Bytes({0, 0}), n) + Bytes({0, 1});
+}
+
+/// A width x height RLE8 image of one palette entry with the given stream: 58 bytes and the stream.
+QByteArray RleOf(qint32 width, qint32 height, const QByteArray &stream)
+{
+    return Bmp{.width = width,
+               .height = height,
+               .bpp = 8,
+               .compression = BI_RLE8,
+               .clrUsed = 1,
+               .palette = {C1},
+               .pixels = stream}
+        .Build();
+}
+
 /// A row of decodes(): the file, its size from the header and its pixels, top row first.
 void Valid(const char *name, const Bmp &bmp, const QList<QRgb> &pixels)
 {
@@ -159,6 +211,71 @@ QString ErrorOf(const std::function<void()> &load)
         return e.Message();
     }
     return QStringLiteral("(no error)");
+}
+
+/// The outcome of loading the bytes from a file, and the image loaded if asked for.
+QString ErrorOfFile(const QByteArray &bytes, TImage *image = nullptr)
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("file.bmp")));
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        return QStringLiteral("(cannot write)");
+    f.close();
+    return ErrorOf([&] {
+        const TImage loaded = LoadBitmapFile(f.fileName());
+        if (image != nullptr)
+            *image = loaded;
+    });
+}
+
+/// Bytes this process has read from files so far, or -1 where the system does not count them.
+qint64 BytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+/// The outcome of loading path on a thread of its own, and whether it came within two seconds. A
+/// load that waits longer on a FIFO is set free by opening the FIFO for writing.
+std::pair<QString, bool> ErrorOfLoadInTime(const QString &path)
+{
+    auto outcome = std::make_shared<std::promise<QString>>();
+    std::future<QString> done = outcome->get_future();
+    std::thread load(
+        [path, outcome] { outcome->set_value(ErrorOf([&] { LoadBitmapFile(path); })); });
+    const bool inTime = done.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    if (!inTime) {
+        const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    load.join();
+    return {done.get(), inTime};
+}
+
+/// Writes a file of these bytes under a name given in bytes, whatever their encoding.
+bool WriteRaw(const QByteArray &path, const QByteArray &bytes)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    ::close(fd);
+    return written;
+}
+
+/// The working directory's name as the system gives it, in bytes.
+QByteArray WorkingDirectory()
+{
+    std::vector<char> name(4096);
+    while (::getcwd(name.data(), name.size()) == nullptr && errno == ERANGE)
+        name.resize(name.size() * 2);
+    return QByteArray(name.data());
 }
 
 /// The image's pixels, top row first, as colour names so that a mismatch shows where.
@@ -195,6 +312,16 @@ class TestBitmap : public QObject
     void missingFileNamesFullPath();
     void directoryGivesReason();
     void zeroLengthFileIsEmptyImage();
+    void rleStreamSpeaksForItsPixels_data();
+    void rleStreamSpeaksForItsPixels();
+    void fileAndMemoryAgree_data();
+    void fileAndMemoryAgree();
+    void readsOnlyWhatHeadersAnnounce_data();
+    void readsOnlyWhatHeadersAnnounce();
+    void refusesWhatIsNoRegularFileAtOnce_data();
+    void refusesWhatIsNoRegularFileAtOnce();
+    void workingDirectoryNotUtf8_data();
+    void workingDirectoryNotUtf8();
 };
 
 void TestBitmap::decodes_data()
@@ -315,6 +442,32 @@ void TestBitmap::decodes_data()
            .palette = ramp,
            .pixels = Bytes({3, 0x12, 0, 5, 0x45, 0x67, 0x80, 0, 0, 1})},
           {ramp[1], ramp[2], ramp[1], ramp[4], ramp[5], ramp[6], ramp[7], ramp[8]});
+    // Runs that pass the row's end are clipped there, and the cursor stays at the row's end.
+    const Bmp rle8{.width = 3,
+                   .height = 1,
+                   .bpp = 8,
+                   .compression = BI_RLE8,
+                   .clrUsed = 2,
+                   .palette = {C0, C1}};
+    const Bmp rle4{.width = 3,
+                   .height = 1,
+                   .bpp = 4,
+                   .compression = BI_RLE4,
+                   .clrUsed = 2,
+                   .palette = {C0, C1}};
+    Valid("RLE8 run past the row is clipped", With(rle8, Bytes({4, 1, 0, 1})), {C1, C1, C1});
+    Valid("RLE8 runs after a clipped one are dropped", With(rle8, Bytes({2, 0, 3, 1, 2, 0, 0, 1})),
+          {C0, C0, C1});
+    Valid("RLE8 absolute run past the row is clipped", With(rle8, Bytes({0, 4, 1, 0, 1, 0, 0, 1})),
+          {C1, C0, C1});
+    Valid("RLE8 clipped row, then the next row",
+          With(With(rle8, Bytes({4, 1, 0, 0, 1, 0, 0, 1})), 3, 2), {C0, Black, Black, C1, C1, C1});
+    Valid("RLE8 delta from a clipped run's end",
+          With(With(rle8, Bytes({4, 1, 0, 2, 0, 1, 0, 1})), 3, 2),
+          {Black, Black, Black, C1, C1, C1});
+    Valid("RLE4 run past the row is clipped", With(rle4, Bytes({5, 0x10, 0, 1})), {C1, C0, C1});
+    Valid("RLE4 absolute run past the row is clipped",
+          With(rle4, Bytes({0, 5, 0x01, 0x10, 0x10, 0, 0, 1})), {C0, C1, C1});
     Valid(
         "offset past the table is honoured",
         {.height = 1, .offBits = 54 + 3, .pixels = Bytes({9, 9, 9, 0xff, 0, 0, 0, 0xff, 0, 0, 0})},
@@ -327,6 +480,20 @@ void TestBitmap::decodes_data()
            .offBits = 0,
            .pixels = Bytes({1, 0, 0, 0})},
           {C1, C0});
+    // Written by ImageMagick 6.9.11-60: convert -size 5x3 xc:white -fill red -draw "point 0,0"
+    // -fill blue -draw "point 4,2" -fill green -draw "point 2,1" -type Palette -compress RLE
+    // BMP3:tiny.bmp. Each row is encoded 8 pixels long, its padding included.
+    const QByteArray imageMagick =
+        QByteArray::fromHex("424d52040000000000003604000028000000050000000300000001000800010000"
+                            "001c00000000000000000000000001000000010000"
+                            "0000ff0000800000ff000000ffffff00") +
+        QByteArray(1008, '\0') +
+        QByteArray::fromHex("04030102030000000203010102030300000001000403030000000001");
+    const QRgb green = qRgb(0, 128, 0);
+    QTest::addRow("ImageMagick RLE8 over the row padding")
+        << imageMagick << 5 << 3
+        << QList<QRgb>{Red,   White, White, White, White, White, White, green,
+                       White, White, White, White, White, White, Blue};
 }
 
 void TestBitmap::decodes()
@@ -343,6 +510,10 @@ void TestBitmap::decodes()
     QCOMPARE(image.Width(), width);
     QCOMPARE(image.Height(), height);
     QCOMPARE(Names(image), Names(pixels));
+
+    TImage loaded;
+    QCOMPARE(ErrorOfFile(file, &loaded), QStringLiteral("(no error)"));
+    QCOMPARE(loaded.Image(), image.Image());
 }
 
 void TestBitmap::rejects_data()
@@ -398,19 +569,9 @@ void TestBitmap::rejects_data()
     QTest::addRow("mask not contiguous") << Fields16({0xa800, 0x07e0, 0x001f}) << NotValid;
     QTest::addRow("masks overlap") << Fields16({0xfc00, 0x07e0, 0x001f}) << NotValid;
     QTest::addRow("mask beyond 16 bits") << Fields16({0x1f800, 0x07e0, 0x001f}) << NotValid;
-    QTest::addRow("RLE run past the row") << Rle8(Bytes({4, 1, 0, 1})) << NotValid;
-    QTest::addRow("RLE absolute run past the row")
-        << Rle8(Bytes({0, 4, 1, 1, 1, 1, 0, 1})) << NotValid;
-    QTest::addRow("RLE4 run past the row") << Bmp{.width = 2,
-                                                  .height = 1,
-                                                  .bpp = 4,
-                                                  .compression = BI_RLE4,
-                                                  .clrUsed = 2,
-                                                  .palette = {C0, C1},
-                                                  .pixels = Bytes({3, 0x10, 0, 1})}
-                                                  .Build()
-                                           << NotValid;
     QTest::addRow("RLE delta past the row") << Rle8(Bytes({0, 2, 4, 0, 0, 1})) << NotValid;
+    QTest::addRow("RLE delta past the row from a clipped run")
+        << Rle8(Bytes({4, 1, 0, 2, 1, 0, 0, 1})) << NotValid;
     QTest::addRow("RLE delta past the image") << Rle8(Bytes({0, 2, 0, 2, 0, 1})) << NotValid;
     QTest::addRow("RLE line end past the image") << Rle8(Bytes({0, 0, 0, 0, 0, 1})) << NotValid;
     QTest::addRow("RLE run above the top row") << Rle8(Bytes({0, 0, 1, 0, 0, 1})) << NotValid;
@@ -418,6 +579,15 @@ void TestBitmap::rejects_data()
     QTest::addRow("RLE empty stream") << Rle8(QByteArray()) << ReadError;
     QTest::addRow("RLE cut in delta") << Rle8(Bytes({0, 2, 1})) << ReadError;
     QTest::addRow("RLE cut in absolute run") << Rle8(Bytes({0, 3, 1, 1})) << ReadError;
+    // Amplification: a large RLE image needs a stream that can speak for its pixels.
+    QTest::addRow("RLE 60 bytes for 16384 x 2048") << RleOf(16384, 2048, Bytes({0, 1})) << NotValid;
+    QTest::addRow("RLE 257 x 256 of an end mark") << RleOf(257, 256, Bytes({0, 1})) << NotValid;
+    QTest::addRow("RLE 4097 x 64 of 63 line ends") << RleOf(4097, 64, LineEnds(63)) << NotValid;
+    QTest::addRow("RLE 16384 x 64 of 63 line ends") << RleOf(16384, 64, LineEnds(63)) << NotValid;
+    QTest::addRow("RLE 4096 x 4096 of deltas")
+        << RleOf(4096, 4096, Repeat(Bytes({0, 2, 0, 255}), 16) + Bytes({0, 1})) << NotValid;
+    QTest::addRow("RLE cut before its end mark, before amplification")
+        << RleOf(16384, 2048, Bytes({2, 0})) << ReadError;
     QTest::addRow("offset past end")
         << Bmp{.offBits = quint32(whole.size() + 1)}.Build() << ReadError;
     QTest::addRow("offset at end") << Bmp{.offBits = quint32(whole.size())}.Build() << ReadError;
@@ -437,6 +607,7 @@ void TestBitmap::rejects()
     QFETCH(QString, message);
 
     QCOMPARE(ErrorOf([&] { DecodeBitmap(file); }), message);
+    QCOMPARE(ErrorOfFile(file), message);
 }
 
 void TestBitmap::emptyInputIsEmptyImage()
@@ -495,6 +666,189 @@ void TestBitmap::zeroLengthFileIsEmptyImage()
     QVERIFY(image.Empty());
     QCOMPARE(image.Width(), 0);
     QCOMPARE(image.Height(), 0);
+}
+
+void TestBitmap::rleStreamSpeaksForItsPixels_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    // 2048 pixels a stream byte: 64 rows of 4096 for 63 line ends and the end mark, 128 bytes.
+    QTest::addRow("4096 x 64 of 63 line ends") << RleOf(4096, 64, LineEnds(63)) << 4096 << 64;
+    QTest::addRow("256 x 256 of an end mark") << RleOf(256, 256, Bytes({0, 1})) << 256 << 256;
+    // As an encoder writes it: every row in runs of 255, 122 pixels a stream byte.
+    const QByteArray row = Repeat(Bytes({255, 0}), 64) + Bytes({64, 0, 0, 0});
+    QTest::addRow("16384 x 64 of runs")
+        << RleOf(16384, 64, Repeat(row, 64) + Bytes({0, 1})) << 16384 << 64;
+}
+
+void TestBitmap::rleStreamSpeaksForItsPixels()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    TImage image;
+    QCOMPARE(ErrorOf([&] { image = DecodeBitmap(file); }), QStringLiteral("(no error)"));
+    QCOMPARE(image.Width(), width);
+    QCOMPARE(image.Height(), height);
+}
+
+void TestBitmap::fileAndMemoryAgree_data()
+{
+    // Files larger than the file reader's window, with rows that pass its edges or exceed it.
+    QTest::addColumn<QByteArray>("file");
+    QByteArray wide, tall;
+    for (int i = 0; i < 2000 * 4 * 3; ++i)
+        wide.append(char(i * 7 % 251));
+    for (int i = 0; i < 12 * 1000; ++i)
+        tall.append(char(i * 13 % 253));
+    QByteArray stream;
+    for (int row = 0; row < 600; ++row) {
+        stream += Bytes({0, 5, row % 4, 1, 2, 3, row % 3, 0});
+        stream += Bytes({7, row % 4, 0, 0});
+    }
+    stream += Bytes({0, 1});
+    QTest::addRow("32-bit rows of 8000 bytes")
+        << Bmp{.width = 2000, .height = 3, .bpp = 32, .pixels = wide}.Build();
+    QTest::addRow("24-bit rows of 12 bytes")
+        << Bmp{.width = 4, .height = 1000, .bpp = 24, .pixels = tall}.Build();
+    QTest::addRow("RLE8 stream of 7202 bytes") << Bmp{.width = 12,
+                                                      .height = 600,
+                                                      .bpp = 8,
+                                                      .compression = BI_RLE8,
+                                                      .clrUsed = 4,
+                                                      .palette = {C0, C1, C2, C3},
+                                                      .pixels = stream}
+                                                      .Build();
+    QTest::addRow("cut in the last row")
+        << Bmp{.width = 4, .height = 1000, .bpp = 24, .pixels = tall}.Build().chopped(1);
+    QTest::addRow("RLE8 cut before its end mark") << Bmp{.width = 12,
+                                                         .height = 600,
+                                                         .bpp = 8,
+                                                         .compression = BI_RLE8,
+                                                         .clrUsed = 4,
+                                                         .palette = {C0, C1, C2, C3},
+                                                         .pixels = stream.chopped(2)}
+                                                         .Build();
+}
+
+void TestBitmap::fileAndMemoryAgree()
+{
+    QFETCH(QByteArray, file);
+    TImage decoded, loaded;
+    const QString error = ErrorOf([&] { decoded = DecodeBitmap(file); });
+    QCOMPARE(ErrorOfFile(file, &loaded), error);
+    QCOMPARE(loaded.Image(), decoded.Image());
+}
+
+void TestBitmap::readsOnlyWhatHeadersAnnounce_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QList<QRgb>>("pixels");
+    QTest::addRow("24-bit") << Bmp{}.Build() << QList<QRgb>{Red, White, Blue, Green};
+    QTest::addRow("RLE8") << Rle8(Bytes({1, 1, 2, 0, 0, 1})) << QList<QRgb>{C1, C0, C0};
+}
+
+void TestBitmap::readsOnlyWhatHeadersAnnounce()
+{
+    // A valid bitmap followed by 257 MiB of other bytes (a hole, so that the disk is spared).
+    QFETCH(QByteArray, file);
+    QFETCH(QList<QRgb>, pixels);
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("long.bmp")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(file), file.size());
+    QVERIFY(f.resize(file.size() + 257 * 1024 * 1024));
+    f.close();
+
+    const qint64 before = BytesRead();
+    TImage image;
+    QCOMPARE(ErrorOf([&] { image = LoadBitmapFile(f.fileName()); }), QStringLiteral("(no error)"));
+    const qint64 after = BytesRead();
+    QCOMPARE(Names(image), Names(pixels));
+    if (before < 0)
+        QSKIP("the system does not count the bytes read (/proc/self/io)");
+    QVERIFY2(after - before < 65536, qPrintable(QString::number(after - before)));
+}
+
+void TestBitmap::refusesWhatIsNoRegularFileAtOnce_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::addRow("FIFO") << "fifo" << NotValid;
+    QTest::addRow("link to /dev/zero") << "zero" << NotValid;
+    QTest::addRow("character device") << "null" << NotValid;
+    QTest::addRow("socket") << "socket"
+                            << "Cannot open file \"%1\". No such device or address";
+}
+
+void TestBitmap::refusesWhatIsNoRegularFileAtOnce()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("KZ.bmp"));
+    const QByteArray name = QFile::encodeName(path);
+    int listener = -1;
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    } else if (kind == QLatin1String("zero")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (kind == QLatin1String("null")) {
+        path = QStringLiteral("/dev/null");
+    } else {
+        listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        QVERIFY(listener >= 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (size_t(name.size()) >= sizeof address.sun_path)
+            QSKIP("the temporary folder's name is too long for a socket's address");
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        QCOMPARE(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        QCOMPARE(::listen(listener, 1), 0);
+    }
+    const qint64 before = BytesRead();
+    const auto [error, inTime] = ErrorOfLoadInTime(path);
+    const qint64 after = BytesRead();
+    if (listener >= 0)
+        ::close(listener);
+    QVERIFY(inTime);
+    QCOMPARE(error, message.contains(QLatin1String("%1")) ? message.arg(path) : message);
+    if (before >= 0)
+        QVERIFY2(after - before < 65536, qPrintable(QString::number(after - before)));
+}
+
+void TestBitmap::workingDirectoryNotUtf8_data()
+{
+    QTest::addColumn<QByteArray>("folder");
+    QTest::addRow("CP1251") << QByteArray("\xcf\xf0\xe8\xec\xe5\xf0"); // "Пример"
+    QTest::addRow("CP866") << QByteArray("\x8f\xe0\xa8\xac\xa5\xe0");  // "Пример"
+}
+
+void TestBitmap::workingDirectoryNotUtf8()
+{
+    // The files are opened by their relative names; only the message's full path is decoded.
+    QFETCH(QByteArray, folder);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray path = QFile::encodeName(dir.path()) + '/' + folder;
+    QCOMPARE(::mkdir(path.constData(), 0700), 0);
+    QVERIFY(WriteRaw(path + "/KZ.bmp", Bmp{}.Build()));
+    const QByteArray previous = WorkingDirectory();
+    QCOMPARE(::chdir(path.constData()), 0);
+    const QString here = QFile::decodeName(WorkingDirectory());
+    TImage image;
+    const QString loaded = ErrorOf([&] { image = LoadBitmapFile(QStringLiteral("KZ.bmp")); });
+    const QString missing = ErrorOf([] { LoadBitmapFile(QStringLiteral("MK.bmp")); });
+    QCOMPARE(::chdir(previous.constData()), 0);
+    ::unlink((path + "/KZ.bmp").constData());
+    ::rmdir(path.constData());
+
+    QCOMPARE(loaded, QStringLiteral("(no error)"));
+    QCOMPARE(Names(image), Names(QList<QRgb>{Red, White, Blue, Green}));
+    QVERIFY(here.contains(QChar::ReplacementCharacter));
+    QCOMPARE(missing,
+             QStringLiteral("Cannot open file \"%1/MK.bmp\". No such file or directory").arg(here));
 }
 
 QTEST_GUILESS_MAIN(TestBitmap)

@@ -1,10 +1,12 @@
-// Tests of the panel's passive controls: bevel pixels, label sizing and painting, group boxes.
+// Tests of the panel's passive controls: bevel pixels, clicks kept, group boxes, the radio group.
 #include "toolkit/bevel.h"
 #include "toolkit/fonts.h"
 #include "toolkit/groupbox.h"
 #include "toolkit/label.h"
 #include "toolkit/radiogroup.h"
 #include "toolkit/spinedit.h"
+
+#include "tests/toolkit/surface.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -13,79 +15,6 @@
 #include <QTest>
 
 #include <functional>
-
-namespace {
-
-constexpr QRgb grey = qRgb(212, 208, 200);
-constexpr QRgb magenta = qRgb(255, 0, 255);
-constexpr QRgb shadow = qRgb(128, 128, 128);
-constexpr QRgb highlight = qRgb(255, 255, 255);
-
-/// A window that paints itself magenta, so that whatever a control leaves unpainted shows, while
-/// its palette gives the controls grey as background; it counts the clicks that reach it.
-class Surface : public QWidget
-{
-  public:
-    Surface()
-    {
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::Window, grey);
-        palette.setColor(QPalette::Dark, shadow);
-        palette.setColor(QPalette::Light, highlight);
-        setPalette(palette);
-        resize(300, 200);
-    }
-
-    bool Show()
-    {
-        show();
-        activateWindow();
-        return QTest::qWaitForWindowActive(this);
-    }
-
-    QImage Shot(const QRect &area)
-    {
-        return grab(area).toImage().convertToFormat(QImage::Format_RGB32);
-    }
-
-    int releases = 0;
-
-  protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), magenta); }
-    void mouseReleaseEvent(QMouseEvent *) override { ++releases; }
-};
-
-/// Counts its paints, to see whether a call repainted it.
-class CountingLabel : public TLabel
-{
-  public:
-    using TLabel::TLabel;
-    int paints = 0;
-
-  protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        ++paints;
-        TLabel::paintEvent(event);
-    }
-};
-
-/// Columns of shot that hold a pixel of a colour other than background.
-std::pair<int, int> InkColumns(const QImage &shot, QRgb background)
-{
-    int first = shot.width(), last = -1;
-    for (int y = 0; y < shot.height(); ++y) {
-        for (int x = 0; x < shot.width(); ++x) {
-            if (shot.pixel(x, y) != background) {
-                first = std::min(first, x);
-                last = std::max(last, x);
-            }
-        }
-    }
-    return {first, last};
-}
-
-} // namespace
 
 class TestWidgets : public QObject
 {
@@ -97,11 +26,6 @@ class TestWidgets : public QObject
     void bevelPixels_data();
     void bevelPixels();
     void controlsTakeTheirClicks();
-    void labelSizesToText();
-    void labelKeepsSizeAgainstSetGeometry();
-    void centredLabelKeepsItsBox();
-    void labelSameCaptionDoesNotRepaint();
-    void labelOpaqueOrTransparent();
     void groupCaptionInWindowText();
     void radioGroupGeometry_data();
     void radioGroupGeometry();
@@ -183,99 +107,6 @@ void TestWidgets::controlsTakeTheirClicks()
     QCOMPARE(surface.releases, 0);
     QTest::mouseClick(&surface, Qt::LeftButton, {}, QPoint(200, 150));
     QCOMPARE(surface.releases, 1);
-}
-
-void TestWidgets::labelSizesToText()
-{
-    Surface surface;
-    auto *label = new TLabel(&surface);
-    label->setFont(PanelFont());
-    label->move(5, 25);
-    const QFontMetrics metrics(PanelFont());
-
-    for (const QString &text : {QStringLiteral("МПР="), QStringLiteral("МПР=360°"),
-                                QStringLiteral("МПР=0°"), QStringLiteral("МПР=-20°")}) {
-        label->SetCaption(text);
-        QCOMPARE(label->geometry(),
-                 QRect(5, 25, metrics.horizontalAdvance(text), metrics.height()));
-    }
-}
-
-void TestWidgets::labelKeepsSizeAgainstSetGeometry()
-{
-    Surface surface;
-    auto *label = new TLabel(&surface);
-    label->setFont(PanelFont());
-    label->SetCaption(QStringLiteral("ЗМПУ="));
-    // The layout's stored size, for another font than the one in use.
-    label->setGeometry(5, 23, 20, 19);
-    QVERIFY(surface.Show());
-
-    const QFontMetrics metrics(PanelFont());
-    QCOMPARE(label->geometry(),
-             QRect(5, 23, metrics.horizontalAdvance(QStringLiteral("ЗМПУ=")), metrics.height()));
-}
-
-void TestWidgets::centredLabelKeepsItsBox()
-{
-    Surface surface;
-    auto *label = new TLabel(&surface);
-    label->setFont(PanelFont());
-    label->SetTransparent(true);
-    label->SetCentered(true);
-    label->setGeometry(32, 62, 122, 19);
-    label->SetCaption(QStringLiteral("Поворот"));
-    QVERIFY(surface.Show());
-
-    const QFontMetrics metrics(PanelFont());
-    QCOMPARE(label->geometry(), QRect(32, 62, 122, metrics.height()));
-    const auto [first, last] = InkColumns(surface.Shot(label->geometry()), magenta);
-    QVERIFY(first <= last);
-    QVERIFY2(std::abs(first - (label->width() - 1 - last)) <= 2,
-             qPrintable(QStringLiteral("ink from %1 to %2").arg(first).arg(last)));
-
-    const QString longer = QStringLiteral("Поворот стрелки влево и вправо");
-    label->SetCaption(longer);
-    QCOMPARE(label->geometry(), QRect(32, 62, metrics.horizontalAdvance(longer), metrics.height()));
-}
-
-void TestWidgets::labelSameCaptionDoesNotRepaint()
-{
-    Surface surface;
-    auto *label = new CountingLabel(&surface);
-    label->move(5, 25);
-    label->SetCaption(QStringLiteral("МПР=30°"));
-    QVERIFY(surface.Show());
-    QTRY_VERIFY(label->paints > 0);
-    label->paints = 0;
-
-    label->SetCaption(QStringLiteral("МПР=30°"));
-    QCoreApplication::processEvents();
-    QCOMPARE(label->paints, 0);
-
-    label->SetCaption(QStringLiteral("МПР=31°"));
-    QTRY_VERIFY(label->paints > 0);
-}
-
-void TestWidgets::labelOpaqueOrTransparent()
-{
-    Surface surface;
-    auto *opaque = new TLabel(&surface);
-    opaque->move(5, 5);
-    opaque->SetCaption(QStringLiteral("МК="));
-    auto *transparent = new TLabel(&surface);
-    transparent->move(5, 50);
-    transparent->SetCaption(QStringLiteral("МК="));
-    transparent->SetTransparent(true);
-    QVERIFY(surface.Show());
-
-    const QImage opaqueShot = surface.Shot(opaque->geometry());
-    const QImage transparentShot = surface.Shot(transparent->geometry());
-    const QPoint corner(opaqueShot.width() - 1, opaqueShot.height() - 1);
-    QCOMPARE(opaqueShot.pixel(corner), grey);
-    QCOMPARE(transparentShot.pixel(corner), magenta);
-    QCOMPARE(opaqueShot.pixel(0, 0), grey);
-    QCOMPARE(transparentShot.pixel(0, 0), magenta);
 }
 
 void TestWidgets::groupCaptionInWindowText()

@@ -1,0 +1,220 @@
+// Checks the program's own pictures in assets/: the About picture, the icons, the button
+// pictures and the resource list.
+#include "tests/assets/assetfiles.h"
+
+#include <QSet>
+#include <QXmlStreamReader>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <jpeglib.h>
+
+namespace {
+
+struct JpegHeader
+{
+    bool read = false;
+    bool jfif = false;
+    bool progressive = false;
+    int width = 0;
+    int height = 0;
+    int components = 0;
+    int precision = 0;
+};
+
+struct JpegError
+{
+    jpeg_error_mgr mgr;
+    jmp_buf back;
+};
+
+void JpegFailed(j_common_ptr cinfo)
+{
+    std::longjmp(reinterpret_cast<JpegError *>(cinfo->err)->back, 1);
+}
+
+// Reads only the header, as the About window does when it is created.
+JpegHeader ReadJpegHeader(const QByteArray &data)
+{
+    JpegHeader h;
+    jpeg_decompress_struct cinfo{};
+    JpegError err{};
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = JpegFailed;
+    if (setjmp(err.back) != 0) {
+        jpeg_destroy_decompress(&cinfo);
+        return JpegHeader{};
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(data.constData()),
+                 static_cast<unsigned long>(data.size()));
+    if (jpeg_read_header(&cinfo, TRUE) == JPEG_HEADER_OK) {
+        h = {true,
+             cinfo.saw_JFIF_marker != 0,
+             cinfo.progressive_mode != 0,
+             static_cast<int>(cinfo.image_width),
+             static_cast<int>(cinfo.image_height),
+             cinfo.num_components,
+             cinfo.data_precision};
+    }
+    jpeg_destroy_decompress(&cinfo);
+    return h;
+}
+
+} // namespace
+
+class TstPictures : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void aboutPicture();
+    void programIcon();
+    void largerIcons_data();
+    void largerIcons();
+    void buttonPicture_data();
+    void buttonPicture();
+    void resourceList();
+};
+
+void TstPictures::aboutPicture()
+{
+    const QByteArray b = ReadAsset(QStringLiteral("about.jpg"));
+    QVERIFY(!b.isEmpty());
+    const JpegHeader h = ReadJpegHeader(b);
+    QVERIFY(h.read);
+    QVERIFY(h.jfif);
+    QVERIFY(h.progressive);
+    QCOMPARE(h.width, 400);
+    QCOMPARE(h.height, 300);
+    QCOMPARE(h.components, 3);
+    QCOMPARE(h.precision, 8);
+}
+
+void TstPictures::programIcon()
+{
+    const QByteArray b = ReadAsset(QStringLiteral("mainicon.ico"));
+    QVERIFY(b.size() >= 22 + 40);
+    QCOMPARE(U16(b, 0), 0u);
+    QCOMPARE(U16(b, 2), 1u);
+    QCOMPARE(U16(b, 4), 1u);
+    QCOMPARE(static_cast<uint8_t>(b[6]), 32);
+    QCOMPARE(static_cast<uint8_t>(b[7]), 32);
+    QCOMPARE(static_cast<uint8_t>(b[8]), 16);
+    QCOMPARE(U16(b, 12), 4u);
+    const qsizetype at = U32(b, 18);
+    const InfoHeader info = ReadInfoHeader(b, at);
+    QCOMPARE(info.size, 40u);
+    QCOMPARE(info.width, 32);
+    QCOMPARE(info.height, 64); // colour bitmap and AND mask
+    QCOMPARE(info.bitCount, 4u);
+    QVERIFY(HasStandardPalette(b, at + 40));
+    const qsizetype pixels = at + 40 + 64;
+    const qsizetype mask = pixels + Stride(32, 4) * 32;
+    QCOMPARE(U32(b, 14), static_cast<uint32_t>(40 + 64 + Stride(32, 4) * 32 + 4 * 32));
+    QCOMPARE(b.size(), mask + 4 * 32);
+
+    const auto clear = [&](int x, int y) {
+        const auto byte = static_cast<uint8_t>(b[mask + (31 - y) * 4 + x / 8]);
+        return (byte & (0x80 >> (x % 8))) != 0;
+    };
+    QVERIFY(clear(0, 0) && clear(31, 0) && clear(0, 31) && clear(31, 31));
+    QVERIFY(!clear(16, 16));
+    QSet<int> used;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            if (!clear(x, y))
+                used << Index4(b, pixels, 32, 32, x, y);
+        }
+    }
+    QVERIFY(used.contains(0));  // black face
+    QVERIFY(used.contains(15)); // white marks and pointer
+    QVERIFY(used.contains(11)); // yellow needle
+}
+
+void TstPictures::largerIcons_data()
+{
+    QTest::addColumn<int>("size");
+    for (int size : {32, 48, 64, 128, 256})
+        QTest::newRow(qPrintable(QString::number(size))) << size;
+}
+
+void TstPictures::largerIcons()
+{
+    QFETCH(int, size);
+    const QImage icon(AssetPath(QStringLiteral("icons/vilor3-%1.png").arg(size)));
+    QCOMPARE(icon.size(), QSize(size, size));
+    QVERIFY(icon.hasAlphaChannel());
+    const int last = size - 1;
+    QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);
+    QCOMPARE(qAlpha(icon.pixel(last, 0)), 0);
+    QCOMPARE(qAlpha(icon.pixel(0, last)), 0);
+    QCOMPARE(qAlpha(icon.pixel(last, last)), 0);
+    QCOMPARE(qAlpha(icon.pixel(size / 2, size / 2)), 255);
+}
+
+void TstPictures::buttonPicture_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QList<int>>("colours"); // palette indices the picture must show
+    QTest::newRow("left arrow") << "left-arrow.bmp" << QList<int>{10, 0};
+    QTest::newRow("right arrow") << "right-arrow.bmp" << QList<int>{10, 0};
+    QTest::newRow("aircraft") << "aircraft.bmp" << QList<int>{14, 12, 8, 0};
+    QTest::newRow("cross") << "cross.bmp" << QList<int>{9, 0};
+}
+
+void TstPictures::buttonPicture()
+{
+    QFETCH(QString, file);
+    QFETCH(QList<int>, colours);
+    const QByteArray b = ReadAsset(file);
+    QVERIFY2(b.size() >= 54 + 64, qPrintable(file));
+    QCOMPARE(b.left(2), QByteArray("BM"));
+    const InfoHeader info = ReadInfoHeader(b, 14);
+    QCOMPARE(info.size, 40u);
+    QCOMPARE(info.width, 21);
+    QCOMPARE(info.height, 21);
+    QCOMPARE(info.bitCount, 4u);
+    QCOMPARE(info.compression, 0u);
+    QVERIFY(HasStandardPalette(b, 54));
+    const qsizetype pixels = U32(b, 10);
+    QCOMPARE(b.size(), pixels + Stride(21, 4) * 21);
+
+    constexpr int kWhite = 15;
+    QCOMPARE(Index4(b, pixels, 21, 21, 0, 20), kWhite);
+    QSet<int> used;
+    for (int y = 0; y < 21; ++y) {
+        for (int x = 0; x < 21; ++x)
+            used << Index4(b, pixels, 21, 21, x, y);
+    }
+    for (int colour : colours)
+        QVERIFY2(used.contains(colour), qPrintable(QString::number(colour)));
+}
+
+void TstPictures::resourceList()
+{
+    QFile qrc(AssetPath(QStringLiteral("resources.qrc")));
+    QVERIFY(qrc.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&qrc);
+    QStringList prefixes;
+    QStringList files;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("qresource"))
+            prefixes << xml.attributes().value(QLatin1String("prefix")).toString();
+        else if (xml.name() == QLatin1String("file"))
+            files << xml.readElementText();
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(prefixes, QStringList{QStringLiteral("/")});
+    const QStringList expected = {"about.jpg",       "mainicon.ico", "left-arrow.bmp",
+                                  "right-arrow.bmp", "aircraft.bmp", "cross.bmp"};
+    QCOMPARE(files, expected);
+    for (const QString &f : files)
+        QVERIFY2(QFile::exists(AssetPath(f)), qPrintable(f));
+}
+
+QTEST_GUILESS_MAIN(TstPictures)
+#include "tst_pictures.moc"

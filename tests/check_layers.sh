@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Checks that the source folders include downward only: app/ may use interaction/, model/,
+# dial/ and toolkit/; dial/ only toolkit/; interaction/ and model/ are plain arithmetic that
+# reach neither Qt nor a folder above them; toolkit/ reaches nothing of the instrument.
+set -uo pipefail
+top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+status=0
+
+# folder, then the folders its quoted includes may name
+rules=(
+    "toolkit toolkit"
+    "model model"
+    "interaction interaction model"
+    "dial dial toolkit"
+    "app app interaction model dial toolkit"
+)
+for rule in "${rules[@]}"; do
+    read -r folder allowed <<<"$rule"
+    while IFS=: read -r file line text; do
+        target=$(sed -E 's/.*#include "([^/"]+)\/.*/\1/' <<<"$text")
+        if [[ " $allowed " != *" $target "* ]]; then
+            echo "$file:$line: $folder/ includes from $target/: $text"
+            status=1
+        fi
+    done < <(cd "$top" && grep -n -E '^\s*#\s*include\s+"' "$folder"/*.h "$folder"/*.cpp)
+done
+
+for folder in model interaction; do
+    if (cd "$top" && grep -n -E '^\s*#\s*include\s+<Q' "$folder"/*.h "$folder"/*.cpp); then
+        echo "$folder/ includes Qt"
+        status=1
+    fi
+done
+exit $status
