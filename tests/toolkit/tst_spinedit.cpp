@@ -1,4 +1,6 @@
-// Tests of TSpinEdit with real key, mouse and focus events: typing, stepping, rewriting, OnEnter.
+// Tests of TSpinEdit with real key and mouse events: reading and writing, typing, stepping,
+// rewriting on leaving, the accessible value.
+#include "tests/toolkit/twofields.h"
 #include "toolkit/spinedit.h"
 
 #include <QAccessible>
@@ -13,62 +15,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-
-/// A window with two fields of the panel's range, the first one first in the Tab order.
-struct TwoFields
-{
-    QWidget window;
-    TSpinEdit *first;
-    TSpinEdit *second;
-
-    TwoFields()
-    {
-        auto *layout = new QVBoxLayout(&window);
-        first = new TSpinEdit(&window);
-        second = new TSpinEdit(&window);
-        for (TSpinEdit *field : {first, second}) {
-            field->SetRange(0, 360);
-            field->SetValue(0);
-            layout->addWidget(field);
-        }
-        window.setWindowTitle(QStringLiteral("fields"));
-    }
-
-    bool Show()
-    {
-        window.show();
-        window.activateWindow();
-        return QTest::qWaitForWindowActive(&window);
-    }
-};
-
-QPoint ArrowCentre(TSpinEdit *field, QStyle::SubControl arrow)
-{
-    QStyleOptionSpinBox option;
-    option.initFrom(field);
-    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame |
-                         QStyle::SC_SpinBoxEditField;
-    option.buttonSymbols = field->buttonSymbols();
-    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
-    option.frame = field->hasFrame();
-    return field->style()->subControlRect(QStyle::CC_SpinBox, &option, arrow, field).center();
-}
-
-/// Types text as key presses with the characters as their text, Cyrillic and others included.
-void Type(QWidget *target, const QString &text)
-{
-    for (const QChar c : text) {
-        const int key = c.toUpper().unicode();
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(target, &press);
-        QApplication::sendEvent(target, &release);
-    }
-}
-
-} // namespace
 
 class TestSpinEdit : public QObject
 {
@@ -89,12 +35,6 @@ class TestSpinEdit : public QObject
     void focusOutRewrite();
     void stepping_data();
     void stepping();
-    void arrowPressEntersBeforeStepping();
-    void releaseTakenByEnteredHandlerEndsThePress();
-    void enteredFiresOnFocusFromAnotherControl();
-    void enteredNotOnReactivation();
-    void enteredOnFirstActivation();
-    void enteredNotAfterContextMenu();
     void disabledFieldTakesNoInput();
     void accessibleValue_data();
     void accessibleValue();
@@ -319,136 +259,6 @@ void TestSpinEdit::stepping()
     QTest::mouseClick(form.first, Qt::LeftButton, {},
                       ArrowCentre(form.first, up ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown));
     QCOMPARE(form.first->Text(), after);
-}
-
-void TestSpinEdit::arrowPressEntersBeforeStepping()
-{
-    TwoFields form;
-    QVERIFY(form.Show());
-    form.first->setFocus();
-    form.second->SetText(QStringLiteral("30"));
-    QStringList textsAtEnter;
-    connect(form.second, &TSpinEdit::entered, form.second,
-            [&] { textsAtEnter << form.second->Text(); });
-
-    QTest::mouseClick(form.second, Qt::LeftButton, {},
-                      ArrowCentre(form.second, QStyle::SC_SpinBoxUp));
-
-    QVERIFY(form.second->hasFocus());
-    QCOMPARE(textsAtEnter, QStringList{QStringLiteral("30")});
-    QCOMPARE(form.second->Text(), QStringLiteral("31"));
-}
-
-void TestSpinEdit::releaseTakenByEnteredHandlerEndsThePress()
-{
-    TwoFields form;
-    QVERIFY(form.Show());
-    form.first->setFocus();
-    form.second->SetText(QStringLiteral("30"));
-    const QPoint arrow = ArrowCentre(form.second, QStyle::SC_SpinBoxUp);
-    // A handler that runs pending events, as the dial's redraw does, receives the release there,
-    // before the press that brought the focus reaches the field.
-    connect(form.second, &TSpinEdit::entered, form.second,
-            [&] { QTest::mouseRelease(form.second, Qt::LeftButton, {}, arrow); });
-
-    QTest::mousePress(form.second, Qt::LeftButton, {}, arrow);
-    QCOMPARE(form.second->Text(), QStringLiteral("31"));
-
-    // A press left hanging would start the arrow's auto-repeat after its threshold.
-    const int threshold =
-        form.second->style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold);
-    const int rate = form.second->style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate);
-    QTest::qWait(threshold + 3 * rate);
-    QCOMPARE(form.second->Text(), QStringLiteral("31"));
-}
-
-void TestSpinEdit::enteredFiresOnFocusFromAnotherControl()
-{
-    TwoFields form;
-    QVERIFY(form.Show());
-    form.first->setFocus();
-    QSignalSpy firstEntered(form.first, &TSpinEdit::entered);
-    QSignalSpy secondEntered(form.second, &TSpinEdit::entered);
-
-    QTest::keyClick(form.first, Qt::Key_Tab);
-    QCOMPARE(secondEntered.count(), 1);
-    QTest::keyClick(form.second, Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(firstEntered.count(), 1);
-
-    // A click into the text box of the other field enters it; a second click does not.
-    QLineEdit *edit = form.second->findChild<QLineEdit *>();
-    QVERIFY(edit);
-    QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
-    QCOMPARE(secondEntered.count(), 2);
-    QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
-    QCOMPARE(secondEntered.count(), 2);
-
-    form.first->setFocus();
-    QCOMPARE(firstEntered.count(), 2);
-    form.first->setFocus();
-    QCOMPARE(firstEntered.count(), 2);
-}
-
-void TestSpinEdit::enteredNotOnReactivation()
-{
-    TwoFields form;
-    QVERIFY(form.Show());
-    form.second->setFocus();
-    form.second->SetText(QStringLiteral("400"));
-    QSignalSpy entered(form.second, &TSpinEdit::entered);
-
-    QWidget other;
-    other.setWindowTitle(QStringLiteral("other"));
-    other.show();
-    other.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&other));
-    form.window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form.window));
-
-    QVERIFY(form.second->hasFocus());
-    QCOMPARE(entered.count(), 0);
-    // The focus never went to another control, so the text stands as typed.
-    QCOMPARE(form.second->Text(), QStringLiteral("400"));
-
-    // Moving to another control after the return is a real entry again.
-    QTest::keyClick(form.second, Qt::Key_Backtab, Qt::ShiftModifier);
-    QTest::keyClick(form.first, Qt::Key_Tab);
-    QCOMPARE(entered.count(), 1);
-}
-
-void TestSpinEdit::enteredOnFirstActivation()
-{
-    TwoFields form;
-    QSignalSpy entered(form.first, &TSpinEdit::entered);
-    QVERIFY(form.Show());
-    QVERIFY(form.first->hasFocus());
-    QCOMPARE(entered.count(), 1);
-}
-
-void TestSpinEdit::enteredNotAfterContextMenu()
-{
-    TwoFields form;
-    QVERIFY(form.Show());
-    form.first->setFocus();
-    QSignalSpy entered(form.first, &TSpinEdit::entered);
-    bool menuShown = false;
-    QTimer::singleShot(0, form.first, [&] {
-        if (QWidget *popup = QApplication::activePopupWidget()) {
-            menuShown = true;
-            popup->close();
-        }
-    });
-
-    QContextMenuEvent request(QContextMenuEvent::Mouse, form.first->rect().center(),
-                              form.first->mapToGlobal(form.first->rect().center()));
-    QApplication::sendEvent(form.first, &request);
-
-    QVERIFY(menuShown);
-    // The offscreen platform leaves no window active when the popup closes.
-    form.window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form.window));
-    QVERIFY(form.first->hasFocus());
-    QCOMPARE(entered.count(), 0);
 }
 
 void TestSpinEdit::disabledFieldTakesNoInput()
