@@ -79,18 +79,8 @@ find_main_window || { kill "$program"; exit 1; }
 echo "$ox $oy" >"$WORK/origin"
 xwininfo -id "$win" | grep -E 'Width|Height'
 import -window root "$WORK/screen.png"
-xdotool mousemove $((ox + 648 + 26)) $((oy + 490 + 12)) click 1
-for _ in $(seq 1 20); do
-    kill -0 "$program" 2>/dev/null || break
-    sleep 0.5
-done
-if kill -0 "$program" 2>/dev/null; then
-    echo "the program did not end on Выход"
-    kill "$program"
-    exit 1
-fi
-wait "$program"
-echo "program exit code $?"
+exit_by_button || { echo "the program did not end on Выход"; exit 1; }
+echo "program exit code $exit_code"
 EOF
 PATH_LINE=$path_line EXEC_LINE=$exec_line WORK=$work TOP=$top \
     xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/session.sh"

@@ -17,3 +17,24 @@ find_main_window()
     ox=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geometry")
     oy=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geometry")
 }
+
+# Clicks "Выход" of the main window at client origin ox, oy, its design pixels times SCALE
+# (default 1), and waits up to 10 seconds for the program whose pid is in program to end. Sets
+# exit_code to its exit code and returns 0; where it is still running, kills it and returns 1.
+exit_by_button()
+{
+    local scale=${1:-1}
+    exit_code=
+    xdotool mousemove $((ox + (648 + 26) * scale)) $((oy + (490 + 12) * scale)) click 1
+    for _ in $(seq 1 40); do
+        if ! kill -0 "$program" 2>/dev/null; then
+            exit_code=0
+            wait "$program" || exit_code=$?
+            return 0
+        fi
+        sleep 0.25
+    done
+    kill "$program"
+    wait "$program" || true
+    return 1
+}

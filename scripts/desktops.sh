@@ -56,22 +56,11 @@ check_drawing()
     check "light face: $(convert "$shot" -format "%[pixel:p{$((ox + 600 * s)),$((oy + 430 * s))}]" info:)" \
         "$([ "$(count "$shot" $((ox + 598 * s)) $((oy + 428 * s)) 4 4 '#efefef')" -eq 16 ] && echo yes)"
 }
-# Clicks "Выход" at client origin ox, oy and waits up to 10 seconds for the program to end.
+# Clicks "Выход" and checks that the program ends with exit code 0.
 click_exit()
 {
-    local code=0 ended=no
-    xdotool mousemove $((ox + (648 + 26) * s)) $((oy + (490 + 12) * s)) click 1
-    for _ in $(seq 1 40); do
-        kill -0 "$program" 2>/dev/null || { ended=yes; break; }
-        sleep 0.25
-    done
-    if [ "$ended" = yes ]; then
-        wait "$program" || code=$?
-    else
-        kill "$program"
-        wait "$program" || true
-        code="none, it was still running"
-    fi
+    local code="none, it was still running"
+    exit_by_button "$s" && code=$exit_code
     check "\"Выход\" ends it with exit code $code" "$([ "$code" = 0 ] && echo yes)"
 }
 # xwininfo's client geometry and the window manager's frame of the main window.

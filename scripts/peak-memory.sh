@@ -79,18 +79,11 @@ for set in declared accepted linked shipped; do
         done
         sleep 0.25
     done
-    if find_main_window 2; then
-        xdotool mousemove $((ox + 648 + 26)) $((oy + 490 + 12)) click 1
-    fi
-    for _ in $(seq 1 40); do
-        kill -0 "$program" 2>/dev/null || break
-        sleep 0.25
-    done
-    if kill -0 "$program" 2>/dev/null; then
+    if ! find_main_window 2 || ! exit_by_button; then
         echo "$set: the program did not end on Выход"
-        kill "$program"
+        kill "$program" 2>/dev/null
+        wait "$program" || true
     fi
-    wait "$program" || true
 done
 EOF
 TOP=$top WORK=$work BUILD=$build xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/session.sh"
