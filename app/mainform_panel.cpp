@@ -39,7 +39,8 @@ void SetFontColour(QWidget *control, const QColor &colour)
 }
 
 // Every control starts the same way: its name, its parent and its place.
-template <class T, class... Args> T *Place(QWidget *parent, const char *name, TBounds at, Args... args)
+template <class T, class... Args>
+T *Place(QWidget *parent, const char *name, TBounds at, Args... args)
 {
     auto *control = new T(args..., parent);
     control->setObjectName(QLatin1String(name));
