@@ -31,4 +31,19 @@ for folder in model interaction; do
         status=1
     fi
 done
+
+# POSIX file calls stand in one file only, behind TInputFile, so that another system needs
+# another file of that kind and no change elsewhere. tests/ and fuzz/ are left out: they make the
+# FIFOs, sockets and files in memory that the reader is tried on.
+posix_home=toolkit/fileaccess_posix.cpp
+posix_calls='#\s*include\s*<(fcntl|unistd|sys/stat)\.h>|(^|[^[:alnum:]_.>:])(::)?(open|read|close|pread|pwrite|write|fstat|fcntl|lseek)\s*\([^)]'
+while IFS= read -r file; do
+    [[ $file == "$posix_home" ]] && continue
+    # Comments are left out, so that a note may name a call.
+    if sed -E 's://.*$::' "$top/$file" | grep -n -E "$posix_calls" | sed "s|^|$file:|" | grep .; then
+        echo "$file: POSIX file calls outside $posix_home"
+        status=1
+    fi
+done < <(cd "$top" && ls app/*.{h,cpp} interaction/*.{h,cpp} model/*.{h,cpp} dial/*.{h,cpp} \
+    toolkit/*.{h,cpp} tools/*.{h,cpp} bench/*.cpp 2>/dev/null)
 exit $status

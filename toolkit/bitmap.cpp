@@ -3,20 +3,15 @@
 #include "toolkit/bitmap.h"
 
 #include "toolkit/error.h"
+#include "toolkit/fileaccess.h"
 
 #include <QByteArrayView>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <new>
-#include <sys/stat.h>
-#include <unistd.h>
 
 // Order of checks; the first that fails decides the outcome.
 //  0. An empty input is the empty image.
@@ -53,7 +48,8 @@
 // whatever that directory's name is; its full path is made only for a message. Opening never waits
 // (no FIFO writer, no modem line), and what opens is kept only if it is a regular file: a directory
 // gets the system's "Is a directory", and anything else, a FIFO, a device or a link to one, is not
-// valid at once, without a byte read. (A socket cannot be opened at all, and says so.)
+// valid at once, without a byte read. (A socket cannot be opened at all, and says so.) The system's
+// calls for all this are TInputFile's; here are only bytes.
 
 namespace {
 
@@ -68,9 +64,8 @@ namespace {
 }
 
 /// The operating system's reason without trailing blanks, control characters and full stops.
-QString Reason(int error)
+QString Reason(QString text)
 {
-    QString text = QString::fromLocal8Bit(std::strerror(error));
     while (!text.isEmpty() &&
            (text.back().isSpace() || text.back().category() == QChar::Other_Control ||
             text.back() == u'.'))
@@ -78,9 +73,9 @@ QString Reason(int error)
     return text;
 }
 
-[[noreturn]] void CannotOpen(const QString &path, int error)
+[[noreturn]] void CannotOpen(const QString &path, const QString &systemText)
 {
-    throw EError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, Reason(error)));
+    throw EError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, Reason(systemText)));
 }
 
 constexpr quint32 BI_RGB = 0;
@@ -115,8 +110,8 @@ class Reader
         : window(reinterpret_cast<const uchar *>(data.data())), windowSize(data.size()),
           size(data.size())
     {}
-    /// The regular file open at fd, of size bytes; a failing read names path.
-    Reader(int fd, qint64 size, const QString &path) : size(size), fd(fd), path(path) {}
+    /// The regular file open in input; a failing read names path.
+    Reader(TInputFile &input, const QString &path) : size(input.Size()), file(&input), path(path) {}
 
     /// Bytes in the input.
     qint64 Size() const { return size; }
@@ -166,7 +161,7 @@ class Reader
     qint64 windowSize = 0;
     qint64 size = 0;
     qint64 pos = 0;
-    int fd = -1; ///< the file, or -1 for an input in memory
+    TInputFile *file = nullptr; ///< the file, or null for an input in memory
     QString path;
     QByteArray buffer; ///< the window's storage for a file
 };
@@ -176,17 +171,9 @@ void Reader::Fill(qint64 n)
     // Only a file's window can be left: the input in memory is its own window.
     const qint64 want = std::min(std::max(n, WindowBytes), size - pos);
     buffer.resize(want);
-    qint64 got = 0;
-    while (got < want) {
-        const ssize_t r = ::pread(fd, buffer.data() + got, size_t(want - got), pos + got);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r < 0)
-            CannotOpen(path, errno);
-        if (r == 0)
-            break; // the file has become shorter since it was opened
-        got += r;
-    }
+    const qint64 got = file->ReadAt(pos, buffer.data(), want);
+    if (got < 0)
+        CannotOpen(path, file->ErrorText());
     if (got < n)
         ReadError();
     window = reinterpret_cast<const uchar *>(buffer.constData());
@@ -486,13 +473,6 @@ QString FullPath(const QString &fileName)
     return QFileInfo(fileName).absoluteFilePath();
 }
 
-/// Closes a file descriptor when it goes out of scope.
-struct FileDescriptor
-{
-    int fd;
-    ~FileDescriptor() { ::close(fd); }
-};
-
 } // namespace
 
 TImage DecodeBitmap(const QByteArray &data)
@@ -503,27 +483,12 @@ TImage DecodeBitmap(const QByteArray &data)
 
 TImage LoadBitmapFile(const QString &fileName)
 {
-    const int fd = ::open(QFile::encodeName(fileName).constData(),
-                          O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        const int error = errno; // before FullPath, which may set it
-        CannotOpen(FullPath(fileName), error);
-    }
-    const FileDescriptor file{fd};
-    struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        const int error = errno;
-        CannotOpen(FullPath(fileName), error);
-    }
-    if (S_ISDIR(st.st_mode))
-        CannotOpen(FullPath(fileName), EISDIR);
-    if (!S_ISREG(st.st_mode))
+    TInputFile file;
+    const TInputFile::TOpened opened = file.Open(fileName);
+    if (opened == TInputFile::TOpened::Failed)
+        CannotOpen(FullPath(fileName), file.ErrorText());
+    if (opened == TInputFile::TOpened::NotRegular)
         NotValid();
-    // A regular file's reads never wait; the flag is cleared all the same, as it was only for the
-    // open.
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags != -1)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    Reader rd(fd, qint64(st.st_size), FullPath(fileName));
+    Reader rd(file, FullPath(fileName));
     return Decode(rd);
 }
