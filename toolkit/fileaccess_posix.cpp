@@ -11,7 +11,8 @@
 
 namespace {
 
-QString SystemText(int error)
+/// The system's text for the errno value error.
+QString ErrnoText(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
@@ -38,18 +39,18 @@ TInputFile::TOpened TInputFile::Open(const QString &fileName)
     const int fd = ::open(QFile::encodeName(fileName).constData(),
                           O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
-        error = SystemText(errno);
+        error = ErrnoText(errno);
         return TOpened::Failed;
     }
     handle = fd;
     struct stat st;
     if (::fstat(fd, &st) != 0) {
-        error = SystemText(errno);
+        error = ErrnoText(errno);
         Close();
         return TOpened::Failed;
     }
     if (S_ISDIR(st.st_mode)) {
-        error = SystemText(EISDIR);
+        error = ErrnoText(EISDIR);
         Close();
         return TOpened::Failed;
     }
@@ -74,7 +75,7 @@ qint64 TInputFile::ReadAt(qint64 offset, char *to, qint64 bytes)
         if (r < 0 && errno == EINTR)
             continue;
         if (r < 0) {
-            error = SystemText(errno);
+            error = ErrnoText(errno);
             return -1;
         }
         if (r == 0)
