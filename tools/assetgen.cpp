@@ -21,7 +21,7 @@ void WriteAll(const QDir &out)
     if (!out.mkpath(QStringLiteral("icons")))
         throw std::runtime_error("cannot create " + out.filePath("icons").toStdString());
 
-    const Dial dial = DrawDial();
+    const Dial dial = DrawDialImages();
     WriteBmp24(out.filePath(QStringLiteral("Fon.bmp")), dial.fon);
     WriteBmp24(out.filePath(QStringLiteral("MK.bmp")), dial.flat[0]);
     WriteBmp24(out.filePath(QStringLiteral("KZ.bmp")), dial.flat[1]);

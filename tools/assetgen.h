@@ -50,7 +50,7 @@ void CentredText(QPainter &p, const QString &text, const QFont &font, QPointF at
 QFont PictureFont(int pixelSize /*< pixels */, bool bold);
 
 /// Draws the fixed face and the heading card, course-setter pointer and needle.
-Dial DrawDial();
+Dial DrawDialImages();
 
 /// The About picture, 400 x 300, showing the dial at a sample setting.
 QImage DrawAbout(const Dial &dial);

@@ -271,7 +271,7 @@ QFont PictureFont(int pixelSize, bool bold)
     return font;
 }
 
-Dial DrawDial()
+Dial DrawDialImages()
 {
     Dial dial;
     const QImage base = FaceBase();
