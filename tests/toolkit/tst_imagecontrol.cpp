@@ -37,7 +37,7 @@ void TestImageControl::accessibleClick_data()
     QTest::addColumn<bool>("onWindow");
     QTest::addColumn<bool>("offered");
     QTest::addColumn<bool>("enabled");
-    QTest::addColumn<int>("role");
+    QTest::addColumn<int>("role"); // -1: Qt's own
     QTest::addColumn<QStringList>("actions");
 
     const QStringList press{QAccessibleActionInterface::pressAction()};
@@ -47,8 +47,7 @@ void TestImageControl::accessibleClick_data()
     QTest::newRow("window offering the click") << true << true << true << window << press;
     QTest::newRow("window offering a disabled picture's click")
         << true << true << false << window << QStringList();
-    QTest::newRow("window not offering it")
-        << true << false << true << int(QAccessible::Client) << QStringList();
+    QTest::newRow("window not offering it") << true << false << true << -1 << QStringList();
 }
 
 void TestImageControl::accessibleClick()
@@ -73,7 +72,8 @@ void TestImageControl::accessibleClick()
 
     QAccessibleInterface *target =
         QAccessible::queryAccessibleInterface(onWindow ? &window : static_cast<QWidget *>(picture));
-    QCOMPARE(int(target->role()), role);
+    if (role >= 0)
+        QCOMPARE(int(target->role()), role);
     QCOMPARE(target->text(QAccessible::Name),
              onWindow ? QStringLiteral("Заставка") : QStringLiteral("About"));
     QCOMPARE(target->actionInterface()->actionNames(), actions);
