@@ -30,6 +30,7 @@ TfmAbout::TfmAbout()
     imAbout = new TImageControl(picture, this);
     imAbout->setObjectName(QStringLiteral("imAbout"));
     imAbout->setAccessibleName(QStringLiteral("About"));
+    OfferClickOnWindow(imAbout);
     imAbout->move(0, 0);
     setFixedSize(imAbout->size());
     connect(imAbout, &TImageControl::clicked, this, [this] { imAboutClick(imAbout); });

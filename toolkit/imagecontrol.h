@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+/// Assistive technology sees a picture whose one action, Press, is a click.
 class TImageControl : public QWidget
 {
     Q_OBJECT
@@ -26,3 +27,7 @@ class TImageControl : public QWidget
     TJpegImage *picture;
     bool pressed = false;
 };
+
+/// For a window that is nothing but picture: assistive technology then sees a window, named by
+/// its title, whose one action, Press, is a click on the picture.
+void OfferClickOnWindow(TImageControl *picture);

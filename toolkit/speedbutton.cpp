@@ -1,11 +1,65 @@
 // TSpeedButton: a flat button with a caption or a picture that can stay down within a group.
 #include "toolkit/speedbutton.h"
 
+#include <QAccessibleWidget>
 #include <QEnterEvent>
 #include <QPainter>
 
+namespace {
+
+/// What assistive technology sees of a speed button: a button, checked while down, whose one
+/// action is a click. Qt's own offers a checkable button "Toggle", which flips the down state
+/// past the group and fires no click.
+class TSpeedButtonAccessible : public QAccessibleWidget
+{
+  public:
+    explicit TSpeedButtonAccessible(TSpeedButton *button)
+        : QAccessibleWidget(button, QAccessible::Button)
+    {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = Button()->GroupIndex() != 0;
+        s.checked = Button()->Down();
+        s.pressed = Button()->isDown();
+        return s;
+    }
+
+    QStringList actionNames() const override
+    {
+        return Button()->isEnabled() ? QStringList{pressAction()} : QStringList{};
+    }
+
+    void doAction(const QString &actionName) override
+    {
+        // A click that is pressed and released later, from the event loop, as a mouse click is:
+        // the caller, a message from the accessibility bus, is answered before the click's
+        // operation runs, however long that takes (a flight runs until it ends).
+        if (actionName == pressAction() && Button()->isEnabled())
+            Button()->animateClick();
+    }
+
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+  private:
+    TSpeedButton *Button() const { return static_cast<TSpeedButton *>(widget()); }
+};
+
+QAccessibleInterface *SpeedButtonAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1StringView(TSpeedButton::staticMetaObject.className()))
+        return new TSpeedButtonAccessible(static_cast<TSpeedButton *>(object));
+    return nullptr;
+}
+
+} // namespace
+
 TSpeedButton::TSpeedButton(QWidget *parent) : QAbstractButton(parent)
 {
+    // Once, before any button is asked for its accessible object.
+    [[maybe_unused]] static const bool accessible =
+        (QAccessible::installFactory(SpeedButtonAccessible), true);
     setFocusPolicy(Qt::NoFocus);
 }
 
@@ -38,7 +92,7 @@ void TSpeedButton::SetGlyph(const TImage &glyph)
 void TSpeedButton::SetGroupIndex(int index)
 {
     groupIndex = index;
-    // Checkable makes QAbstractButton expose the down state, to accessibility too.
+    // Checkable makes QAbstractButton keep the down state.
     setCheckable(index != 0);
     if (index == 0)
         setChecked(false);

@@ -11,6 +11,7 @@
 /// button leaves it down, and both fire clicked() after the states have changed. Group index 0
 /// makes a plain button that never stays down. The button never takes the keyboard focus.
 /// "Down" is QAbstractButton's checked state; QAbstractButton's own isDown() is the press.
+/// Assistive technology sees a button, checked while down, whose one action, Press, is a click.
 class TSpeedButton : public QAbstractButton
 {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include "toolkit/spinedit.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QSignalSpy>
 #include <QStyleFactory>
@@ -77,6 +78,18 @@ TImage Glyph(int gx, int gy)
     return TImage(image);
 }
 
+/// The accessible actions that assistive technology finds on button.
+QStringList Actions(QWidget *button)
+{
+    return QAccessible::queryAccessibleInterface(button)->actionInterface()->actionNames();
+}
+
+/// Runs an accessible action of button as assistive technology does.
+void DoAction(QWidget *button, const QString &action = QAccessibleActionInterface::pressAction())
+{
+    QAccessible::queryAccessibleInterface(button)->actionInterface()->doAction(action);
+}
+
 /// The colour of pixel (x, y) if it lies on the edge of a w x h button, else 0.
 QRgb Edge(int x, int y, int w, int h, QRgb topLeft, QRgb bottomRight)
 {
@@ -99,6 +112,8 @@ class TestSpeedButton : public QObject
     void setDownFromCodeFiresNothing();
     void neverTakesFocus();
     void accessible();
+    void accessibleActions_data();
+    void accessibleActions();
     void flatAtRestShowsBackground();
     void hoverRaisesEdge();
     void downShowsDitherAndShiftsGlyph();
@@ -141,17 +156,23 @@ void TestSpeedButton::clickFires()
 
 void TestSpeedButton::groupClick_data()
 {
+    QTest::addColumn<bool>("byAction");
     QTest::addColumn<bool>("clickFlight");
     QTest::addColumn<bool>("flightDownBefore");
 
-    QTest::newRow("up button") << true << false;
-    QTest::newRow("down button") << true << true;
-    QTest::newRow("the other, up") << false << true;
-    QTest::newRow("the other, down") << false << false;
+    // The accessible action is the same click as the mouse's.
+    for (const bool byAction : {false, true}) {
+        const char *how = byAction ? "accessible action" : "mouse";
+        QTest::addRow("%s: up button", how) << byAction << true << false;
+        QTest::addRow("%s: down button", how) << byAction << true << true;
+        QTest::addRow("%s: the other, up", how) << byAction << false << true;
+        QTest::addRow("%s: the other, down", how) << byAction << false << false;
+    }
 }
 
 void TestSpeedButton::groupClick()
 {
+    QFETCH(bool, byAction);
     QFETCH(bool, clickFlight);
     QFETCH(bool, flightDownBefore);
 
@@ -164,7 +185,12 @@ void TestSpeedButton::groupClick()
     connect(clickedButton, &TSpeedButton::clicked, clickedButton,
             [&] { seen << clickedButton->Down() << partner->Down(); });
 
-    QTest::mouseClick(clickedButton, Qt::LeftButton);
+    if (byAction) {
+        DoAction(clickedButton);
+        QTRY_VERIFY(!seen.isEmpty());
+    } else {
+        QTest::mouseClick(clickedButton, Qt::LeftButton);
+    }
 
     // The states change before the click fires, and a click on the down button still fires.
     QCOMPARE(seen, (QList<bool>{true, false}));
@@ -208,6 +234,9 @@ void TestSpeedButton::neverTakesFocus()
 
     QTest::mouseClick(form.plain, Qt::LeftButton);
     QTest::mouseClick(form.flight, Qt::LeftButton);
+    QSignalSpy stopClicked(form.stop, &TSpeedButton::clicked);
+    DoAction(form.stop);
+    QTRY_COMPARE(stopClicked.count(), 1);
 
     QVERIFY(form.field->hasFocus());
     QCOMPARE(entered.count(), 0);
@@ -227,6 +256,46 @@ void TestSpeedButton::accessible()
     QVERIFY(stop->state().checkable);
     QVERIFY(stop->state().checked);
     QVERIFY(!QAccessible::queryAccessibleInterface(form.flight)->state().checked);
+}
+
+void TestSpeedButton::accessibleActions_data()
+{
+    QTest::addColumn<int>("button"); // 0 flight, 1 stop, 2 plain
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QStringList>("actions");
+
+    const QStringList press{QAccessibleActionInterface::pressAction()};
+    QTest::newRow("group member, up") << 0 << true << press;
+    QTest::newRow("group member, down") << 1 << true << press;
+    QTest::newRow("plain button") << 2 << true << press;
+    QTest::newRow("disabled") << 0 << false << QStringList();
+}
+
+void TestSpeedButton::accessibleActions()
+{
+    QFETCH(int, button);
+    QFETCH(bool, enabled);
+    QFETCH(QStringList, actions);
+
+    Form form;
+    TSpeedButton *const buttons[] = {form.flight, form.stop, form.plain};
+    TSpeedButton *const target = buttons[button];
+    target->setEnabled(enabled);
+    QVERIFY(form.Show());
+    QSignalSpy clicked(target, &TSpeedButton::clicked);
+    const bool flightDown = form.flight->Down(), stopDown = form.stop->Down();
+
+    QCOMPARE(Actions(target), actions);
+    // Qt's toggle of a checkable button would pass by the group.
+    DoAction(target, QAccessibleActionInterface::toggleAction());
+    QCOMPARE(form.flight->Down(), flightDown);
+    QCOMPARE(form.stop->Down(), stopDown);
+
+    DoAction(target);
+    // The click comes from the event loop, after the caller has been answered, and only once.
+    QCOMPARE(clicked.count(), 0);
+    QTest::qWait(300);
+    QCOMPARE(clicked.count(), enabled ? 1 : 0);
 }
 
 void TestSpeedButton::flatAtRestShowsBackground()

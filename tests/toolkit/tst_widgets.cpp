@@ -8,6 +8,8 @@
 
 #include "tests/toolkit/surface.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QPainter>
 #include <QRadioButton>
@@ -32,6 +34,8 @@ class TestWidgets : public QObject
     void radioGroupFollowsFont();
     void radioGroupSelection();
     void radioGroupKeyboard();
+    void radioGroupAccessibleToggle_data();
+    void radioGroupAccessibleToggle();
 };
 
 void TestWidgets::initTestCase()
@@ -245,6 +249,42 @@ void TestWidgets::radioGroupKeyboard()
     QVERIFY(group->Button(1)->hasFocus());
     QTest::keyClick(group->Button(1), Qt::Key_Up);
     QCOMPARE(group->ItemIndex(), 0);
+}
+
+void TestWidgets::radioGroupAccessibleToggle_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("item");
+
+    QTest::newRow("none selected, first") << -1 << 0;
+    QTest::newRow("first selected, last") << 0 << 2;
+    QTest::newRow("last selected, middle") << 2 << 1;
+    QTest::newRow("the selected one") << 1 << 1;
+}
+
+void TestWidgets::radioGroupAccessibleToggle()
+{
+    QFETCH(int, before);
+    QFETCH(int, item);
+
+    Surface surface;
+    auto *group = new TRadioGroup(&surface);
+    group->setGeometry(10, 10, 186, 91);
+    group->SetItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    group->SetItemIndex(before);
+    QVERIFY(surface.Show());
+
+    QAccessibleActionInterface *actions =
+        QAccessible::queryAccessibleInterface(group->Button(item))->actionInterface();
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    actions->doAction(QAccessibleActionInterface::toggleAction());
+
+    // That item is selected, and it alone, also as the group's Tab stop.
+    QCOMPARE(group->ItemIndex(), item);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(group->Button(i)->isChecked(), i == item);
+        QCOMPARE(group->Button(i)->focusPolicy(), i == item ? Qt::StrongFocus : Qt::ClickFocus);
+    }
 }
 
 QTEST_MAIN(TestWidgets)
