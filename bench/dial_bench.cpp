@@ -1,13 +1,13 @@
 // Timings of the layer turning, of Qt's own turning for comparison, and of a whole DrawDial.
 #include "dial/dial.h"
 #include "dial/turning.h"
+#include "toolkit/form.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QFile>
 #include <QPainter>
-#include <QWidget>
 
 #include <cstdint>
 
@@ -118,23 +118,12 @@ void BM_TurnQPainter(benchmark::State &state)
     state.counters["wrong%"] = 100.0 * static_cast<double>(wrong) / (dst.width() * dst.height());
 }
 
-// Paints the scene as the main window does when DrawDial copies it.
-class TSceneWindow : public QWidget
-{
-  protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.drawImage(SceneLeft, SceneTop, Scene.Image());
-    }
-};
-
 void BM_DrawDial(benchmark::State &state)
 {
-    TSceneWindow window;
+    TForm window(Qt::Window);
     window.setFixedSize(714, 554);
     window.show();
-    DialWindow = &window;
+    DialCanvas = window.Canvas();
     const QImage fon = Picture("Fon.bmp", 507);
     Background = TImage(fon.copy());
     Scene = TImage(fon.copy());
@@ -156,7 +145,7 @@ void BM_DrawDial(benchmark::State &state)
         LayerAngle[ARK] = DegreesAngle(step % 2 == 0 ? -200 : -201);
         DrawDial();
     }
-    DialWindow = nullptr;
+    DialCanvas = nullptr;
 }
 
 BENCHMARK(BM_TurnPlain)->Unit(benchmark::kMillisecond);
