@@ -2,10 +2,9 @@
 #include "dial/dial.h"
 
 #include "dial/turning.h"
+#include "toolkit/application.h"
 #include "toolkit/bitmap.h"
 #include "toolkit/canvas.h"
-
-#include <QCoreApplication>
 
 #include <vector>
 
@@ -37,7 +36,7 @@ void TurnRows(int k, bool staleOnly)
             continue;
         TurnRow(layer.Source, layer.Turned, i, CenterX, CenterY, angle);
         RowAngle[k][i] = angle;
-        QCoreApplication::processEvents();
+        TApplication::ProcessMessages();
     }
 }
 
@@ -100,5 +99,5 @@ void DrawDial()
         Scene.Draw(LayerLeft, LayerTop, Layers[k].Turned);
     if (DialCanvas != nullptr)
         DialCanvas->Draw(SceneLeft, SceneTop, Scene);
-    QCoreApplication::processEvents();
+    TApplication::ProcessMessages();
 }
