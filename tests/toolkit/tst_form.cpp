@@ -41,7 +41,7 @@ TImage Filled(int width, int height, QRgb colour)
     return TImage(image);
 }
 
-QRgb Shown(TForm &form, QPoint at)
+QRgb PixelOn(TForm &form, QPoint at)
 {
     return form.grab().toImage().pixel(at) | 0xff000000u;
 }
@@ -182,18 +182,18 @@ void TestForm::canvasShowsItsImageOnLaterPaints()
     form.setAutoFillBackground(true);
     QVERIFY(Shown(form));
     // Nothing drawn yet: the background.
-    QCOMPARE(Shown(form, QPoint(10, 10)), qRgb(0, 0, 255));
+    QCOMPARE(PixelOn(form, QPoint(10, 10)), qRgb(0, 0, 255));
     TImage image = Filled(20, 10, qRgb(200, 0, 0));
     form.Canvas()->Draw(8, 8, image);
-    QCOMPARE(Shown(form, QPoint(8, 8)), qRgb(200, 0, 0));
-    QCOMPARE(Shown(form, QPoint(27, 17)), qRgb(200, 0, 0));
-    QCOMPARE(Shown(form, QPoint(28, 17)), qRgb(0, 0, 255));
-    QCOMPARE(Shown(form, QPoint(27, 18)), qRgb(0, 0, 255));
+    QCOMPARE(PixelOn(form, QPoint(8, 8)), qRgb(200, 0, 0));
+    QCOMPARE(PixelOn(form, QPoint(27, 17)), qRgb(200, 0, 0));
+    QCOMPARE(PixelOn(form, QPoint(28, 17)), qRgb(0, 0, 255));
+    QCOMPARE(PixelOn(form, QPoint(27, 18)), qRgb(0, 0, 255));
     // A later paint reads the image afresh.
     image.SetPixel(0, 0, qRgb(0, 200, 0));
     form.update();
     QCoreApplication::processEvents();
-    QCOMPARE(Shown(form, QPoint(8, 8)), qRgb(0, 200, 0));
+    QCOMPARE(PixelOn(form, QPoint(8, 8)), qRgb(0, 200, 0));
 }
 
 void TestForm::mouseUp_data()
