@@ -20,7 +20,7 @@ QByteArray ReadResource(const QString &name)
 } // namespace
 
 TfmAbout::TfmAbout()
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint),
+    : TForm(Qt::SplashScreen | Qt::FramelessWindowHint),
       picture(new TJpegImage(ReadResource(QStringLiteral(":/about.jpg"))))
 {
     setWindowTitle(ApplicationTitle());
@@ -48,7 +48,7 @@ void TfmAbout::Show()
     if (!placed) {
         placed = true;
         // Where the window system places windows itself (Wayland), the request is ignored.
-        move(CentredOnPrimaryScreen(size(), true));
+        CentreOnPrimaryScreen(true);
     }
     show();
     raise();

@@ -1,12 +1,12 @@
 // Unit About: the borderless title picture, shown as the splash and as the About window.
 #pragma once
 
-#include <QWidget>
+#include "toolkit/form.h"
 
 class TImageControl;
 class TJpegImage;
 
-class TfmAbout : public QWidget
+class TfmAbout : public TForm
 {
     Q_OBJECT
   public:

@@ -5,7 +5,7 @@
 // mainform_click.cpp the click on the dial, mainform_flight.cpp the flight imitation.
 #pragma once
 
-#include <QWidget>
+#include "toolkit/form.h"
 
 class TGroupBox;
 class TBevel;
@@ -14,7 +14,7 @@ class TRadioGroup;
 class TSpeedButton;
 class TSpinEdit;
 
-class TfmMain : public QWidget
+class TfmMain : public TForm
 {
     Q_OBJECT
   public:
@@ -78,24 +78,10 @@ class TfmMain : public QWidget
     void FormResize(QObject *Sender);
     void sbAboutClick(QObject *Sender);
 
-  protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void changeEvent(QEvent *event) override;
-
   private:
-    /// On Wayland a maximise or full-screen request, from the compositor or from Qt's own title
-    /// bar, frees the size, so that the compositor's answer is taken until it is undone.
-    void WindowStateRequested(Qt::WindowState state);
-    /// Asks the window system to take back a maximised or full-screen state.
-    void UndoImposedState();
     /// Creates the 36 controls in their order, each from its one row.
     void CreatePanel();
-    /// Connects every control's event to its handler.
+    /// Connects every event of the window and its controls to its handler.
     void WireEvents();
 };
 
@@ -105,27 +91,6 @@ constexpr int MainOuterWidth = 714, MainOuterHeight = 554;
 /// The least client area that shows the whole design: the panel reaches 704 to the right, the
 /// dial's frame and the bottom row of buttons end at 517 down.
 constexpr int DesignClientWidth = 704, DesignClientHeight = 517;
-
-/// The client size that keeps the outer size at MainOuterWidth x MainOuterHeight under a frame
-/// that takes `frame` of it (pixels), grown along an axis where that frame would leave less
-/// than the design's client area.
-QSize MainClientSize(const QSize &frame);
-
-/// The resize handler's note of a size imposed on the window and how often it asked back.
-struct TSnapBack
-{
-    QSize Imposed;
-    int Attempts = 0;
-};
-
-/// How often the resize handler asks for the fixed size back while one size stays imposed.
-constexpr int SnapBackAttempts = 3;
-
-/// Notes a resize to `now` where `fixed` is wanted; true where the handler is to set the fixed
-/// size (again): always at the fixed size itself, and SnapBackAttempts times for one imposed
-/// size, so that a window manager which refuses is not fought in a loop. Another imposed size
-/// starts the count anew.
-bool SnapBackDue(TSnapBack &note, const QSize &now, const QSize &fixed);
 
 extern TfmMain *fmMain;
 

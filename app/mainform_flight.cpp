@@ -4,12 +4,11 @@
 #include "dial/dial.h"
 #include "interaction/flight.h"
 #include "model/instrument.h"
+#include "toolkit/application.h"
 #include "toolkit/speedbutton.h"
 #include "toolkit/spinedit.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QTimer>
 
 int FlightPace = FlightPaceDefault;
 
@@ -24,19 +23,7 @@ QDeadlineTimer NextStep;
 
 void FlightPause()
 {
-    QCoreApplication::processEvents();
-    // A single-shot timer wakes the waiting event run at the step's deadline; between events
-    // the process sleeps.
-    static QTimer *const wake = [] {
-        auto *t = new QTimer(QCoreApplication::instance());
-        t->setSingleShot(true);
-        return t;
-    }();
-    while (!NextStep.hasExpired()) {
-        wake->start(static_cast<int>(NextStep.remainingTime()));
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    wake->stop();
+    TApplication::ProcessMessages(NextStep);
     NextStep = QDeadlineTimer(FlightPace);
 }
 

@@ -14,6 +14,8 @@
 
 #include <QFile>
 
+#include <functional>
+
 namespace {
 
 /// A control's place in its parent's client area, in design pixels.
@@ -189,6 +191,10 @@ void TfmMain::CreatePanel()
 
 void TfmMain::WireEvents()
 {
+    OnCreate = std::bind_front(&TfmMain::FormCreate, this);
+    OnPaint = std::bind_front(&TfmMain::FormPaint, this);
+    OnMouseUp = std::bind_front(&TfmMain::FormMouseUp, this);
+    OnResize = std::bind_front(&TfmMain::FormResize, this);
     // Every handler is wired with the control whose event fired as its sender.
     connect(sbMKSet, &TSpeedButton::clicked, this, [this] { sbMKSetClick(sbMKSet); });
     connect(seMK, &TSpinEdit::entered, this, [this] { sbMKSetClick(seMK); });

@@ -1,15 +1,19 @@
-// Timings of the layer turning, of Qt's own turning for comparison, and of a whole DrawDial.
+// Timings of the layer turning, of Qt's own turning for comparison, of the event pump and of a
+// whole DrawDial: offscreen, and again on the X server where there is a display.
 #include "dial/dial.h"
 #include "dial/turning.h"
+#include "toolkit/application.h"
+#include "toolkit/form.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QPainter>
-#include <QWidget>
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -118,23 +122,33 @@ void BM_TurnQPainter(benchmark::State &state)
     state.counters["wrong%"] = 100.0 * static_cast<double>(wrong) / (dst.width() * dst.height());
 }
 
-// Paints the scene as the main window does when DrawDial copies it.
-class TSceneWindow : public QWidget
+/// A window of the main window's size, shown, the window system's answers to that taken up.
+class TShownWindow
 {
-  protected:
-    void paintEvent(QPaintEvent *) override
+  public:
+    TShownWindow() : window(Qt::Window)
     {
-        QPainter painter(this);
-        painter.drawImage(SceneLeft, SceneTop, Scene.Image());
+        window.setFixedSize(714, 554);
+        window.show();
+        const QDeadlineTimer settled(300);
+        while (!settled.hasExpired())
+            TApplication::ProcessMessages();
     }
+    TForm window;
 };
+
+// The pump with nothing pending, as after every turned row of a redraw.
+void BM_ProcessMessages(benchmark::State &state)
+{
+    TShownWindow shown;
+    for (auto _ : state)
+        TApplication::ProcessMessages();
+}
 
 void BM_DrawDial(benchmark::State &state)
 {
-    TSceneWindow window;
-    window.setFixedSize(714, 554);
-    window.show();
-    DialWindow = &window;
+    TShownWindow shown;
+    DialCanvas = shown.window.Canvas();
     const QImage fon = Picture("Fon.bmp", 507);
     Background = TImage(fon.copy());
     Scene = TImage(fon.copy());
@@ -147,7 +161,6 @@ void BM_DrawDial(benchmark::State &state)
         LayerAngle[k] = DrawnAngle[k] = 0;
     }
     CenterX = CenterY = Centre;
-    QCoreApplication::processEvents();
     int32_t step = 0;
     for (auto _ : state) {
         ++step;
@@ -156,25 +169,44 @@ void BM_DrawDial(benchmark::State &state)
         LayerAngle[ARK] = DegreesAngle(step % 2 == 0 ? -200 : -201);
         DrawDial();
     }
-    DialWindow = nullptr;
+    DialCanvas = nullptr;
 }
 
 BENCHMARK(BM_TurnPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Turn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TurnScalar)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TurnQPainter)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawDial)->Unit(benchmark::kMillisecond);
+
+/// Runs the benchmarks of the window and the pump on the Qt platform `platform`.
+void RunOnPlatform(int argc, char **argv, const char *platform,
+                   benchmark::BenchmarkReporter &reporter)
+{
+    qputenv("QT_QPA_PLATFORM", platform);
+    TApplication application(argc, argv);
+    const std::string suffix = std::string("/") + platform;
+    benchmark::RegisterBenchmark(("BM_ProcessMessages" + suffix).c_str(), BM_ProcessMessages)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("BM_DrawDial" + suffix).c_str(), BM_DrawDial)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    QApplication app(argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const bool display = !qEnvironmentVariableIsEmpty("DISPLAY");
+    benchmark::ConsoleReporter reporter(benchmark::ConsoleReporter::OO_None);
+    RunOnPlatform(argc, argv, "offscreen", reporter);
+    // The pump's cost on a real X server: run under Xvfb (xvfb-run) where there is no desktop.
+    benchmark::ClearRegisteredBenchmarks();
+    if (display)
+        RunOnPlatform(argc, argv, "xcb", reporter);
+    else
+        std::fputs("BM_ProcessMessages/xcb, BM_DrawDial/xcb: skipped, no display\n", stderr);
     benchmark::Shutdown();
     return 0;
 }

@@ -2,10 +2,9 @@
 #include "dial/dial.h"
 
 #include "dial/turning.h"
+#include "toolkit/application.h"
 #include "toolkit/bitmap.h"
-
-#include <QCoreApplication>
-#include <QWidget>
+#include "toolkit/canvas.h"
 
 #include <vector>
 
@@ -16,7 +15,7 @@ float LayerAngle[3];
 float DrawnAngle[3];
 int32_t CenterX;
 int32_t CenterY;
-QWidget *DialWindow;
+TCanvas *DialCanvas;
 
 namespace {
 
@@ -26,8 +25,6 @@ const char *const LayerFiles[3] = {"MK.bmp", "KZ.bmp", "ARK.bmp"};
 // row's event pump may change the angle; the rows turned before then are done again once
 // the layer is through, so that no layer is left showing two angles.
 std::vector<float> RowAngle[3];
-
-bool Copying;
 
 void TurnRows(int k, bool staleOnly)
 {
@@ -39,7 +36,7 @@ void TurnRows(int k, bool staleOnly)
             continue;
         TurnRow(layer.Source, layer.Turned, i, CenterX, CenterY, angle);
         RowAngle[k][i] = angle;
-        QCoreApplication::processEvents();
+        TApplication::ProcessMessages();
     }
 }
 
@@ -57,15 +54,6 @@ void TurnLayer(int k)
     TurnRows(k, false);
     while (!ShowsOneAngle(k))
         TurnRows(k, true);
-}
-
-void CopySceneToWindow()
-{
-    if (DialWindow == nullptr)
-        return;
-    Copying = true;
-    DialWindow->repaint(SceneLeft, SceneTop, Scene.Width(), Scene.Height());
-    Copying = false;
 }
 
 } // namespace
@@ -109,11 +97,7 @@ void DrawDial()
     Scene.Draw(0, 0, Background);
     for (int k = MK; k <= ARK; ++k)
         Scene.Draw(LayerLeft, LayerTop, Layers[k].Turned);
-    CopySceneToWindow();
-    QCoreApplication::processEvents();
-}
-
-bool SceneCopyRunning()
-{
-    return Copying;
+    if (DialCanvas != nullptr)
+        DialCanvas->Draw(SceneLeft, SceneTop, Scene);
+    TApplication::ProcessMessages();
 }

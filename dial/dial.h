@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-class QWidget;
+class TCanvas;
 
 enum TLayerIndex { MK = 0, KZ = 1, ARK = 2 };
 
@@ -23,10 +23,10 @@ extern float DrawnAngle[3]; ///< radians at which each layer's Turned image was 
 extern int32_t CenterX;     ///< column of the centre of rotation in a layer image
 extern int32_t CenterY;     ///< row of the centre of rotation in a layer image
 
-/// The window that DrawDial draws Scene onto at (8, 8); set by the main window.
-extern QWidget *DialWindow;
+/// The canvas that DrawDial draws Scene onto at (SceneLeft, SceneTop); set by the main window.
+extern TCanvas *DialCanvas;
 
-/// Where Scene stands on DialWindow's client area.
+/// Where Scene stands on the client area of DialCanvas's window.
 constexpr int SceneLeft = 8, SceneTop = 8;
 /// Where the layers stand in Scene.
 constexpr int LayerLeft = 40, LayerTop = 40;
@@ -39,9 +39,6 @@ void ResetDial();
 /// the files before it loaded and the rest empty.
 void LoadDialLayers();
 
-/// Turns the layers whose angle changed, composes Scene and copies it onto DialWindow,
+/// Turns the layers whose angle changed, composes Scene and draws it onto DialCanvas,
 /// letting pending events run after every turned row and once at the end.
 void DrawDial();
-
-/// True while DrawDial's copy of Scene onto DialWindow is being painted.
-bool SceneCopyRunning();

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Checks that the source folders include downward only: app/ may use interaction/, model/,
 # dial/ and toolkit/; dial/ only toolkit/; interaction/ and model/ are plain arithmetic that
-# reach neither Qt nor a folder above them; toolkit/ reaches nothing of the instrument.
+# reach neither Qt nor a folder above them; toolkit/ reaches nothing of the instrument. And that
+# the window system stays behind toolkit/: dial/, model/ and interaction/ include no widget
+# header and pump no events themselves; app/ asks nothing of the platform's windows.
+# Usage: check_layers.sh [TOP [QTWIDGETS_INCLUDE_DIR]]
 set -uo pipefail
 top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+widgets=${2:-}
 status=0
 
 # folder, then the folders its quoted includes may name
@@ -31,6 +35,39 @@ for folder in model interaction; do
         status=1
     fi
 done
+
+# A widget header: anything of QtWidgets, by its folder or by a name that the installed QtWidgets
+# headers hold (without them, the two that matter most).
+is_widget_header()
+{
+    local name=${1#QtWidgets/}
+    [[ $1 == QtWidgets || $1 == QtWidgets/* ]] && return 0
+    if [[ -n $widgets && -d $widgets ]]; then
+        [[ -e $widgets/$name ]]
+    else
+        [[ $name == QWidget || $name == QApplication ]]
+    fi
+}
+for folder in dial model interaction; do
+    while IFS=: read -r file line text; do
+        header=$(sed -E 's/.*#\s*include\s+<([^>]+)>.*/\1/' <<<"$text")
+        if is_widget_header "$header"; then
+            echo "$file:$line: $folder/ includes a widget header: $text"
+            status=1
+        fi
+    done < <(cd "$top" && grep -n -E '^\s*#\s*include\s+<' "$folder"/*.h "$folder"/*.cpp)
+    # Only the toolkit's pump lets events run.
+    if (cd "$top" && grep -n -E 'processEvents' "$folder"/*.h "$folder"/*.cpp); then
+        echo "$folder/ pumps events itself"
+        status=1
+    fi
+done
+
+# The platform's name and its window objects are the toolkit's concern.
+if (cd "$top" && grep -n -E 'platformName|^\s*#\s*include\s+<(QtGui/)?QWindow>' app/*.h app/*.cpp); then
+    echo "app/ asks for the platform's name or includes QWindow"
+    status=1
+fi
 
 # POSIX file calls stand in one file only, behind TInputFile, so that another system needs
 # another file of that kind and no change elsewhere. tests/ and fuzz/ are left out: they make the

@@ -1,4 +1,5 @@
-// What the program takes from its application object: the default title and the error box.
+// What the program takes from its application object: the event pump, the default title and
+// the error box.
 #include "toolkit/application.h"
 
 #include "toolkit/error.h"
@@ -9,6 +10,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
@@ -22,6 +24,28 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
         ShowErrorBox(ErrorMessage(error));
         return true;
     }
+}
+
+void TApplication::ProcessMessages()
+{
+    QCoreApplication::processEvents();
+}
+
+void TApplication::ProcessMessages(const QDeadlineTimer &until)
+{
+    ProcessMessages();
+    // A single-shot timer wakes the waiting event run at the deadline; between events the
+    // process sleeps.
+    static QTimer *const wake = [] {
+        auto *t = new QTimer(QCoreApplication::instance());
+        t->setSingleShot(true);
+        return t;
+    }();
+    while (!until.hasExpired()) {
+        wake->start(static_cast<int>(until.remainingTime()));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    wake->stop();
 }
 
 QString DefaultTitle(const QString &programFile)

@@ -1,7 +1,9 @@
-// What the program takes from its application object: the default title and the error box.
+// What the program takes from its application object: the event pump, the default title and
+// the error box.
 #pragma once
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -15,6 +17,14 @@ class TApplication : public QApplication
   public:
     TApplication(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
+
+    /// The one event pump of the program: lets every event that is pending run (posted events,
+    /// the window system's input and paints, timers that are due), and returns when none is
+    /// left. A request to quit taken up here is only noted until the main loop has control.
+    static void ProcessMessages();
+    /// ProcessMessages, then goes on taking up events as they come, the process sleeping
+    /// between them, until `until` has passed.
+    static void ProcessMessages(const QDeadlineTimer &until);
 };
 
 /// The title derived from the program file: its name without folder and without anything

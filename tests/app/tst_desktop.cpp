@@ -1,6 +1,5 @@
-// Tests of the main window on the desktops it meets: the client size under frames of every
-// thickness, sizes, maximising and full screen imposed by the window system, and the light face
-// kept under a dark desktop palette.
+// Tests of the main window on the desktops it meets: sizes, maximising and full screen imposed
+// by the window system, and the light face kept under a dark desktop palette.
 #include "tests/app/fixture.h"
 
 #include "toolkit/groupbox.h"
@@ -52,10 +51,6 @@ class TestDesktop : public TWindowTest
 {
     Q_OBJECT
   private slots:
-    void clientSize_data();
-    void clientSize();
-    void snapBack_data();
-    void snapBack();
     void imposedSizeIsUndone();
     void refusedSizeIsNotFought();
     void maximiseAndFullScreenUndone_data();
@@ -63,58 +58,6 @@ class TestDesktop : public TWindowTest
     void lightFaceUnderDarkPalette_data();
     void lightFaceUnderDarkPalette();
 };
-
-void TestDesktop::clientSize_data()
-{
-    QTest::addColumn<QSize>("frame");
-    QTest::addColumn<QSize>("client");
-    QTest::newRow("no frame") << QSize(0, 0) << QSize(714, 554);
-    QTest::newRow("thin border and title") << QSize(2, 21) << QSize(712, 533);
-    QTest::newRow("title that leaves exactly the design") << QSize(10, 37) << QSize(704, 517);
-    QTest::newRow("thick title grows the height") << QSize(0, 42) << QSize(714, 517);
-    QTest::newRow("thick borders grow the width") << QSize(16, 21) << QSize(704, 533);
-    QTest::newRow("thick all round") << QSize(24, 60) << QSize(704, 517);
-}
-
-void TestDesktop::clientSize()
-{
-    QFETCH(QSize, frame);
-    QFETCH(QSize, client);
-    QCOMPARE(MainClientSize(frame), client);
-}
-
-void TestDesktop::snapBack_data()
-{
-    // Resizes seen, as F for the fixed size and A, B for imposed ones, and for each whether
-    // the handler sets the fixed size (1) or leaves the imposed one (0).
-    QTest::addColumn<QString>("sizes");
-    QTest::addColumn<QString>("due");
-    QTest::newRow("at the fixed size") << "FFF"
-                                       << "111";
-    QTest::newRow("imposed once, then granted") << "AF"
-                                                << "11";
-    QTest::newRow("refused: given up after three") << "AAAAAA"
-                                                   << "111000";
-    QTest::newRow("another imposed size asks anew") << "AAAABBBB"
-                                                    << "11101110";
-    QTest::newRow("granted in between starts anew") << "AAFAAA"
-                                                    << "111111";
-}
-
-void TestDesktop::snapBack()
-{
-    QFETCH(QString, sizes);
-    QFETCH(QString, due);
-    const QSize fixed(714, 554);
-    const auto size = [&](QChar c) {
-        return c == u'F' ? fixed : c == u'A' ? QSize(900, 700) : QSize(1024, 768);
-    };
-    TSnapBack note;
-    QString seen;
-    for (const QChar c : sizes)
-        seen += SnapBackDue(note, size(c), fixed) ? u'1' : u'0';
-    QCOMPARE(seen, due);
-}
 
 void TestDesktop::imposedSizeIsUndone()
 {

@@ -1,0 +1,175 @@
+// Tests of the event pump: whatever is pending when it is called runs in that call, however
+// often it ran before with nothing to do, and the waiting form takes events up until its
+// deadline.
+#include "toolkit/application.h"
+
+#include <qpa/qwindowsysteminterface.h>
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <functional>
+#include <thread>
+
+namespace {
+
+/// A window that notes the events that reach it.
+class TWatched : public QWidget
+{
+  public:
+    QList<QEvent::Type> Seen;
+
+  protected:
+    bool event(QEvent *event) override
+    {
+        Seen.append(event->type());
+        return QWidget::event(event);
+    }
+};
+
+} // namespace
+
+class TestPump : public QObject
+{
+    Q_OBJECT
+  private slots:
+    void pendingEventRunsInTheCall_data();
+    void pendingEventRunsInTheCall();
+    void waitingRunsEventsUntilTheDeadline_data();
+    void waitingRunsEventsUntilTheDeadline();
+};
+
+using TMakePending = std::function<void(TWatched &, bool &ran, QTimer &timer)>;
+Q_DECLARE_METATYPE(TMakePending)
+
+void TestPump::pendingEventRunsInTheCall_data()
+{
+    QTest::addColumn<TMakePending>("makePending");
+    QTest::addColumn<QEvent::Type>("arrives"); // None: `ran` is set instead
+    const QList<std::tuple<const char *, TMakePending, QEvent::Type>> cases = {
+        {"posted event",
+         [](TWatched &w, bool &, QTimer &) {
+             QCoreApplication::postEvent(&w, new QEvent(QEvent::User));
+         },
+         QEvent::User},
+        {"queued call",
+         [](TWatched &w, bool &ran, QTimer &) {
+             QMetaObject::invokeMethod(
+                 &w, [&ran] { ran = true; }, Qt::QueuedConnection);
+         },
+         QEvent::None},
+        {"call queued by another thread",
+         [](TWatched &w, bool &ran, QTimer &) {
+             std::thread other([&] {
+                 QMetaObject::invokeMethod(
+                     &w, [&ran] { ran = true; }, Qt::QueuedConnection);
+             });
+             other.join();
+         },
+         QEvent::None},
+        {"zero timer",
+         [](TWatched &, bool &ran, QTimer &timer) {
+             QObject::connect(&timer, &QTimer::timeout, [&ran] { ran = true; });
+             timer.start(0);
+         },
+         QEvent::None},
+        {"timer that is due",
+         [](TWatched &, bool &ran, QTimer &timer) {
+             QObject::connect(&timer, &QTimer::timeout, [&ran] { ran = true; });
+             timer.start(2);
+             QThread::msleep(20);
+         },
+         QEvent::None},
+        {"paint asked for", [](TWatched &w, bool &, QTimer &) { w.update(); }, QEvent::Paint},
+        {"mouse click from the window system",
+         [](TWatched &w, bool &, QTimer &) {
+             for (const auto &[buttons, type] :
+                  {std::pair(Qt::MouseButtons(Qt::LeftButton), QEvent::MouseButtonPress),
+                   std::pair(Qt::MouseButtons(), QEvent::MouseButtonRelease)})
+                 QWindowSystemInterface::handleMouseEvent<
+                     QWindowSystemInterface::AsynchronousDelivery>(
+                     w.windowHandle(), QPointF(20, 30), w.mapToGlobal(QPointF(20, 30)), buttons,
+                     Qt::LeftButton, type);
+         },
+         QEvent::MouseButtonRelease},
+        {"key press from the window system",
+         [](TWatched &w, bool &, QTimer &) {
+             QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                 w.windowHandle(), QEvent::KeyPress, Qt::Key_A, Qt::NoModifier,
+                 QStringLiteral("a"));
+         },
+         QEvent::KeyPress},
+        // The offscreen platform answers a resize at once, as a window manager later would.
+        {"resize by the window system",
+         [](TWatched &w, bool &, QTimer &) { w.windowHandle()->resize(260, 190); }, QEvent::Resize},
+    };
+    for (const auto &[name, make, arrives] : cases) {
+        QTest::addRow("%s, first call", name) << make << arrives;
+        QTest::addRow("%s, after idle calls", name) << make << arrives;
+    }
+}
+
+void TestPump::pendingEventRunsInTheCall()
+{
+    QFETCH(TMakePending, makePending);
+    QFETCH(QEvent::Type, arrives);
+    TWatched window;
+    window.resize(200, 150);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    // A pump that remembered having nothing to do would miss what comes next.
+    if (QByteArray(QTest::currentDataTag()).endsWith("after idle calls"))
+        for (int i = 0; i < 2000; ++i)
+            TApplication::ProcessMessages();
+    window.Seen.clear();
+    bool ran = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    makePending(window, ran, timer);
+    QVERIFY(!ran);
+    QVERIFY(arrives == QEvent::None || !window.Seen.contains(arrives));
+    TApplication::ProcessMessages();
+    if (arrives == QEvent::None)
+        QVERIFY(ran);
+    else
+        QVERIFY2(window.Seen.contains(arrives), qPrintable(QString::number(arrives)));
+}
+
+void TestPump::waitingRunsEventsUntilTheDeadline_data()
+{
+    QTest::addColumn<int>("deadline"); // milliseconds
+    QTest::addColumn<bool>("timerRuns");
+    QTest::newRow("deadline passed: pending events only") << 0 << false;
+    QTest::newRow("deadline ahead: events as they come") << 120 << true;
+}
+
+void TestPump::waitingRunsEventsUntilTheDeadline()
+{
+    QFETCH(int, deadline);
+    QFETCH(bool, timerRuns);
+    QObject receiver;
+    bool posted = false, timed = false;
+    QMetaObject::invokeMethod(
+        &receiver, [&] { posted = true; }, Qt::QueuedConnection);
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, [&] { timed = true; });
+    timer.start(40);
+    const QDeadlineTimer until(deadline);
+    QElapsedTimer clock;
+    clock.start();
+    TApplication::ProcessMessages(until);
+    QVERIFY(posted);
+    QCOMPARE(timed, timerRuns);
+    QVERIFY(until.hasExpired());
+    QVERIFY(clock.elapsed() >= deadline);
+    QVERIFY(clock.elapsed() < deadline + 1000);
+}
+
+QTEST_MAIN(TestPump)
+#include "tst_pump.moc"

@@ -1,0 +1,24 @@
+// TCanvas: a window's drawing surface, onto which the program draws its own pictures at once.
+#include "toolkit/canvas.h"
+
+#include "toolkit/image.h"
+
+#include <QPainter>
+#include <QWidget>
+
+TCanvas::TCanvas(QWidget *window) : window(window) {}
+
+void TCanvas::Draw(int x, int y, const TImage &image)
+{
+    shown = &image;
+    at = QPoint(x, y);
+    drawing = true;
+    window->repaint(x, y, image.Width(), image.Height());
+    drawing = false;
+}
+
+void TCanvas::PaintShown(QPainter &painter) const
+{
+    if (shown != nullptr)
+        painter.drawImage(at, shown->Image());
+}

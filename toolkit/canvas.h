@@ -1,0 +1,36 @@
+// TCanvas: a window's drawing surface, onto which the program draws its own pictures at once.
+#pragma once
+
+#include <QPoint>
+
+class QPainter;
+class QWidget;
+class TImage;
+
+/// The canvas of one window. Draw paints at once, inside its own paint of the window; the
+/// window's later paints, the window system's, show the image drawn last in its place.
+class TCanvas
+{
+  public:
+    explicit TCanvas(QWidget *window);
+    TCanvas(const TCanvas &) = delete;
+    TCanvas &operator=(const TCanvas &) = delete;
+
+    /// Paints `image` onto the client area with its top-left corner at (x, y), pixels, and
+    /// returns once it is painted. The window keeps showing `image` there, read afresh at every
+    /// paint, so the image must live as long as the window.
+    void Draw(int x, int y, const TImage &image);
+
+    /// True while Draw's paint runs: a paint then is the program's own redraw, not the window
+    /// system's.
+    bool Drawing() const { return drawing; }
+
+    /// Paints the image drawn last, where it was drawn; nothing before the first Draw.
+    void PaintShown(QPainter &painter) const;
+
+  private:
+    QWidget *window;
+    const TImage *shown = nullptr;
+    QPoint at; ///< pixels of the client area
+    bool drawing = false;
+};

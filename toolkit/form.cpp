@@ -1,0 +1,179 @@
+// TForm: the window class of the program's windows: the fixed outer size kept against the
+// window system, its events in the program's own form, the noted close, the canvas.
+#include "toolkit/form.h"
+
+#include "toolkit/application.h"
+#include "toolkit/error.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace {
+constexpr Qt::WindowStates ImposedStates = Qt::WindowMaximized | Qt::WindowFullScreen;
+} // namespace
+
+QSize FixedClientSize(const QSize &outer, const QSize &leastClient, const QSize &frame)
+{
+    return {std::max(outer.width() - frame.width(), leastClient.width()),
+            std::max(outer.height() - frame.height(), leastClient.height())};
+}
+
+bool SnapBackDue(TSnapBack &note, const QSize &now, const QSize &fixed)
+{
+    if (now == fixed) {
+        note = {};
+        return true;
+    }
+    if (now != note.Imposed)
+        note = {now, 0};
+    if (note.Attempts == SnapBackAttempts)
+        return false;
+    ++note.Attempts;
+    return true;
+}
+
+TForm::TForm(Qt::WindowFlags flags, TCloseAction closeAction)
+    : QWidget(nullptr, flags), closeAction(closeAction)
+{}
+
+void TForm::SetOuterSize(const QSize &outer, const QSize &leastClient)
+{
+    // 1. A maximised or full-screen window is first put back (changeEvent); the window system
+    //    restores its size with that.
+    if (windowState() & ImposedStates)
+        return;
+    // 2. The frame's share of the outer size is known once the window manager has framed the
+    //    window; until then it counts as none. Asked of the window itself, which reads it
+    //    afresh once the window manager has changed it.
+    const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    const QSize client = FixedClientSize(
+        outer, leastClient, QSize(frame.left() + frame.right(), frame.top() + frame.bottom()));
+    // 3. The size is fixed, and asked back where another was imposed, a few times at most.
+    if (SnapBackDue(snapBack, size(), client)) {
+        setFixedSize(client);
+        // setFixedSize resizes only where the hints change.
+        resize(client);
+    }
+}
+
+void TForm::CentreOnPrimaryScreen(bool clampNegative)
+{
+    move(CentredOnPrimaryScreen(frameGeometry().size(), clampNegative));
+}
+
+void TForm::DoCreate()
+{
+    // An error in the creation handler ends it and is shown; the window is created all the same.
+    if (!OnCreate)
+        return;
+    try {
+        OnCreate(this);
+    } catch (const std::exception &error) {
+        ShowErrorBox(ErrorMessage(error));
+    }
+}
+
+void TForm::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    canvas.PaintShown(painter);
+    // OnPaint may draw and let events run, neither of which may happen inside a paint.
+    if (!OnPaint || canvas.Drawing() || paintPending)
+        return;
+    paintPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            paintPending = false;
+            OnPaint(this);
+        },
+        Qt::QueuedConnection);
+}
+
+void TForm::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!OnMouseUp) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    OnMouseUp(this, event->button(), event->modifiers(), at.x(), at.y());
+}
+
+void TForm::resizeEvent(QResizeEvent *event)
+{
+    // Only the window system's resizes: one the window asks for itself may be answered first
+    // by Qt at the size asked, before the window system refuses it.
+    if (event->spontaneous())
+        Resized();
+}
+
+void TForm::showEvent(QShowEvent *)
+{
+    // Qt's Wayland windows hold to their size hints even against the size that the compositor
+    // gives a maximised or full-screen window, which the compositor takes for a protocol error.
+    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+        connect(windowHandle(), &QWindow::windowStateChanged, this, &TForm::WindowStateRequested,
+                Qt::UniqueConnection);
+    Resized();
+}
+
+void TForm::moveEvent(QMoveEvent *)
+{
+    // The window manager's frame arrives as a move once the window is mapped.
+    Resized();
+}
+
+void TForm::closeEvent(QCloseEvent *event)
+{
+    if (closeAction == TCloseAction::Hide) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    // The window stays until the main event loop has control again: a redraw or a flight
+    // that is running finishes first.
+    event->ignore();
+    QCoreApplication::exit(0);
+}
+
+void TForm::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    // The window never stays maximised or full screen. The undo waits until the state has been
+    // drawn (a compositor takes up an undo only after that), and is asked of the window system
+    // alone: the widget keeps the state until the window system reports it gone, and the
+    // resize handler waits until then, and for the window system's own resize after it.
+    if (windowState() & ImposedStates)
+        QMetaObject::invokeMethod(this, &TForm::UndoImposedState, Qt::QueuedConnection);
+}
+
+void TForm::UndoImposedState()
+{
+    const Qt::WindowStates imposed = windowState() & ImposedStates;
+    if (imposed)
+        windowHandle()->setWindowStates(windowState() & ~imposed & ~Qt::WindowActive);
+}
+
+void TForm::WindowStateRequested(Qt::WindowState state)
+{
+    // The request is on its way; the resize handler fixes the size again once it is undone.
+    if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+void TForm::Resized()
+{
+    if (OnResize)
+        OnResize(this);
+}

@@ -1,0 +1,99 @@
+// TForm: the window class of the program's windows. It keeps a fixed outer size against the
+// window system, never stays maximised or full screen, turns Qt's events into the program's
+// own (OnCreate, OnPaint, OnResize, OnMouseUp), notes the main window's close until the main
+// event loop has control, and owns the canvas the program draws on.
+#pragma once
+
+#include "toolkit/canvas.h"
+
+#include <QSize>
+#include <QWidget>
+
+#include <functional>
+
+/// An event with its sender, the window whose event fired.
+using TNotifyEvent = std::function<void(QObject *Sender)>;
+/// A mouse button's event: the button, the shift state and the client coordinates (pixels).
+using TMouseEvent = std::function<void(QObject *Sender, Qt::MouseButton Button,
+                                       Qt::KeyboardModifiers Shift, int X, int Y)>;
+
+/// The client size that keeps the outer size at `outer` under a frame that takes `frame` of it
+/// (pixels), grown along an axis where that frame would leave less than `leastClient`.
+QSize FixedClientSize(const QSize &outer, const QSize &leastClient, const QSize &frame);
+
+/// A window's note of a size imposed on it and how often it asked back.
+struct TSnapBack
+{
+    QSize Imposed;
+    int Attempts = 0;
+};
+
+/// How often a window asks for its fixed size back while one size stays imposed.
+constexpr int SnapBackAttempts = 3;
+
+/// Notes a resize to `now` where `fixed` is wanted; true where the window is to set the fixed
+/// size (again): always at the fixed size itself, and SnapBackAttempts times for one imposed
+/// size, so that a window manager which refuses is not fought in a loop. Another imposed size
+/// starts the count anew.
+bool SnapBackDue(TSnapBack &note, const QSize &now, const QSize &fixed);
+
+/// What closing the window does.
+enum class TCloseAction {
+    Hide,      ///< the window is hidden
+    EndProgram ///< the program ends once the main event loop has control again
+};
+
+class TForm : public QWidget
+{
+    Q_OBJECT
+  public:
+    explicit TForm(Qt::WindowFlags flags, TCloseAction closeAction = TCloseAction::Hide);
+
+    /// Run by DoCreate; an error it raises ends it and is shown in the error box.
+    TNotifyEvent OnCreate;
+    /// Run after a paint of the window system's, once that paint is over (never for the
+    /// canvas's own redraws), so that it may draw and let events run.
+    TNotifyEvent OnPaint;
+    /// Run on the window system's resizes and moves of the window, and when it is shown.
+    TNotifyEvent OnResize;
+    /// Run when a mouse button is released over the client area.
+    TMouseEvent OnMouseUp;
+
+    TCanvas *Canvas() { return &canvas; }
+
+    /// Keeps the window at the outer size `outer`, frame and title bar included, grown where
+    /// the window manager's frame leaves less than `leastClient` (pixels); asks for it back
+    /// where another size was imposed, SnapBackAttempts times at most for one imposed size.
+    /// A maximised or full-screen window is left until that state is undone.
+    void SetOuterSize(const QSize &outer, const QSize &leastClient);
+
+    /// Moves the window so that its outer size stands centred on the primary screen's area,
+    /// a negative position set to 0 where `clampNegative`.
+    void CentreOnPrimaryScreen(bool clampNegative);
+
+  protected:
+    /// Runs OnCreate; called by the derived window once it and all its controls exist.
+    void DoCreate();
+
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+  private:
+    /// On Wayland a maximise or full-screen request, from the compositor or from Qt's own title
+    /// bar, frees the size, so that the compositor's answer is taken until it is undone.
+    void WindowStateRequested(Qt::WindowState state);
+    /// Asks the window system to take back a maximised or full-screen state.
+    void UndoImposedState();
+    void Resized();
+
+    TCanvas canvas{this};
+    TCloseAction closeAction;
+    TSnapBack snapBack;
+    /// A paint of the window system's has queued OnPaint, which has not run yet.
+    bool paintPending = false;
+};
