@@ -4,6 +4,7 @@
 
 #include "toolkit/error.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -26,9 +27,38 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
     }
 }
 
+namespace {
+
+// A quit has been asked for and the main loop has not yet ended.
+bool QuitNoted;
+
+// The main loop takes up a quit only when its own wait for events ends. Some dispatchers
+// (Windows') clear the wake-up that the quit sent whenever a nested event run starts, and would
+// then wait on after the nested run's handler has returned; each nested run sends it again.
+void WakeMainLoopForQuit()
+{
+    if (QuitNoted)
+        if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
+            dispatcher->interrupt();
+}
+
+} // namespace
+
 void TApplication::ProcessMessages()
 {
     QCoreApplication::processEvents();
+    WakeMainLoopForQuit();
+}
+
+void TApplication::Terminate()
+{
+    if (!QuitNoted) {
+        QuitNoted = true;
+        QObject::connect(
+            QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+            QCoreApplication::instance(), [] { QuitNoted = false; }, Qt::SingleShotConnection);
+    }
+    QCoreApplication::exit(0);
 }
 
 void TApplication::ProcessMessages(const QDeadlineTimer &until)
@@ -46,6 +76,7 @@ void TApplication::ProcessMessages(const QDeadlineTimer &until)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     wake->stop();
+    WakeMainLoopForQuit();
 }
 
 QString DefaultTitle(const QString &programFile)

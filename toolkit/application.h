@@ -25,6 +25,9 @@ class TApplication : public QApplication
     /// ProcessMessages, then goes on taking up events as they come, the process sleeping
     /// between them, until `until` has passed.
     static void ProcessMessages(const QDeadlineTimer &until);
+    /// Ends the program with exit code 0 once the main loop has control again: asked for inside
+    /// a nested event run, the program goes on until that run's handler has returned.
+    static void Terminate();
 };
 
 /// The title derived from the program file: its name without folder and without anything

@@ -6,7 +6,6 @@
 #include "toolkit/error.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -140,7 +139,7 @@ void TForm::closeEvent(QCloseEvent *event)
     // The window stays until the main event loop has control again: a redraw or a flight
     // that is running finishes first.
     event->ignore();
-    QCoreApplication::exit(0);
+    TApplication::Terminate();
 }
 
 void TForm::changeEvent(QEvent *event)
