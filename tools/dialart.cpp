@@ -271,9 +271,9 @@ QFont PictureFont(int pixelSize, bool bold)
     return font;
 }
 
-Dial DrawDialImages()
+TDialPictures DrawDialImages()
 {
-    Dial dial;
+    TDialPictures dial;
     const QImage base = FaceBase();
     dial.fon = base.copy();
     FaceMarks(dial.fon);

@@ -9,7 +9,7 @@
 namespace {
 
 /// Counts its paints, to see whether a call repainted it.
-class CountingLabel : public TLabel
+class TCountingLabel : public TLabel
 {
   public:
     using TLabel::TLabel;
@@ -60,7 +60,7 @@ void TestLabel::initTestCase()
 
 void TestLabel::labelSizesToText()
 {
-    Surface surface;
+    TSurface surface;
     auto *label = new TLabel(&surface);
     label->setFont(PanelFont());
     label->move(5, 25);
@@ -76,7 +76,7 @@ void TestLabel::labelSizesToText()
 
 void TestLabel::labelKeepsSizeAgainstSetGeometry()
 {
-    Surface surface;
+    TSurface surface;
     auto *label = new TLabel(&surface);
     label->setFont(PanelFont());
     label->SetCaption(QStringLiteral("ЗМПУ="));
@@ -91,7 +91,7 @@ void TestLabel::labelKeepsSizeAgainstSetGeometry()
 
 void TestLabel::centredLabelKeepsItsBox()
 {
-    Surface surface;
+    TSurface surface;
     auto *label = new TLabel(&surface);
     label->setFont(PanelFont());
     label->SetTransparent(true);
@@ -114,8 +114,8 @@ void TestLabel::centredLabelKeepsItsBox()
 
 void TestLabel::labelSameCaptionDoesNotRepaint()
 {
-    Surface surface;
-    auto *label = new CountingLabel(&surface);
+    TSurface surface;
+    auto *label = new TCountingLabel(&surface);
     label->move(5, 25);
     label->SetCaption(QStringLiteral("МПР=30°"));
     QVERIFY(surface.Show());
@@ -132,7 +132,7 @@ void TestLabel::labelSameCaptionDoesNotRepaint()
 
 void TestLabel::labelOpaqueOrTransparent()
 {
-    Surface surface;
+    TSurface surface;
     auto *opaque = new TLabel(&surface);
     opaque->move(5, 5);
     opaque->SetCaption(QStringLiteral("МК="));

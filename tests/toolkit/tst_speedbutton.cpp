@@ -18,7 +18,7 @@ constexpr QRgb highlight = qRgb(255, 255, 255);
 constexpr QRgb shadow = qRgb(128, 128, 128);
 
 /// A form with the flight pair of group 1, a plain button and a member of another group.
-struct Form
+struct TButtonPair
 {
     QWidget window;
     TSpeedButton *flight;
@@ -27,7 +27,7 @@ struct Form
     TSpeedButton *other;
     TSpinEdit *field;
 
-    Form()
+    TButtonPair()
     {
         QPalette palette = window.palette();
         palette.setColor(QPalette::Window, ::window);
@@ -142,7 +142,7 @@ void TestSpeedButton::clickFires()
     QFETCH(QPoint, release);
     QFETCH(int, clicks);
 
-    Form form;
+    TButtonPair form;
     QVERIFY(form.Show());
     QSignalSpy clicked(form.plain, &TSpeedButton::clicked);
 
@@ -176,7 +176,7 @@ void TestSpeedButton::groupClick()
     QFETCH(bool, clickFlight);
     QFETCH(bool, flightDownBefore);
 
-    Form form;
+    TButtonPair form;
     QVERIFY(form.Show());
     (flightDownBefore ? form.flight : form.stop)->SetDown(true);
     TSpeedButton *clickedButton = clickFlight ? form.flight : form.stop;
@@ -201,7 +201,7 @@ void TestSpeedButton::groupClick()
 
 void TestSpeedButton::setDownFromCodeFiresNothing()
 {
-    Form form;
+    TButtonPair form;
     QVERIFY(form.Show());
     QSignalSpy flightClicked(form.flight, &TSpeedButton::clicked);
     QSignalSpy stopClicked(form.stop, &TSpeedButton::clicked);
@@ -227,7 +227,7 @@ void TestSpeedButton::setDownFromCodeFiresNothing()
 
 void TestSpeedButton::neverTakesFocus()
 {
-    Form form;
+    TButtonPair form;
     QVERIFY(form.Show());
     form.field->setFocus();
     QSignalSpy entered(form.field, &TSpinEdit::entered);
@@ -244,7 +244,7 @@ void TestSpeedButton::neverTakesFocus()
 
 void TestSpeedButton::accessible()
 {
-    Form form;
+    TButtonPair form;
     form.plain->SetCaption(QStringLiteral("Обнулить"));
     QAccessibleInterface *plain = QAccessible::queryAccessibleInterface(form.plain);
     QVERIFY(plain);
@@ -277,7 +277,7 @@ void TestSpeedButton::accessibleActions()
     QFETCH(bool, enabled);
     QFETCH(QStringList, actions);
 
-    Form form;
+    TButtonPair form;
     TSpeedButton *const buttons[] = {form.flight, form.stop, form.plain};
     TSpeedButton *const target = buttons[button];
     target->setEnabled(enabled);
@@ -300,7 +300,7 @@ void TestSpeedButton::accessibleActions()
 
 void TestSpeedButton::flatAtRestShowsBackground()
 {
-    Form form;
+    TButtonPair form;
     form.plain->SetGlyph(Glyph(5, 7));
     QVERIFY(form.Show());
 
@@ -316,7 +316,7 @@ void TestSpeedButton::flatAtRestShowsBackground()
 
 void TestSpeedButton::hoverRaisesEdge()
 {
-    Form form;
+    TButtonPair form;
     QVERIFY(form.Show());
     QTest::mouseMove(form.plain, QPoint(13, 13));
     QTRY_VERIFY(form.plain->underMouse());
@@ -333,7 +333,7 @@ void TestSpeedButton::hoverRaisesEdge()
 
 void TestSpeedButton::downShowsDitherAndShiftsGlyph()
 {
-    Form form;
+    TButtonPair form;
     form.stop->SetGlyph(Glyph(5, 7));
     QVERIFY(form.Show());
     QTest::mouseMove(&form.window, QPoint(190, 90));

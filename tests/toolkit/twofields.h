@@ -10,13 +10,13 @@
 #include <QVBoxLayout>
 
 /// A window with two fields of the panel's range, the first one first in the Tab order.
-struct TwoFields
+struct TTwoFields
 {
     QWidget window;
     TSpinEdit *first;
     TSpinEdit *second;
 
-    TwoFields()
+    TTwoFields()
     {
         auto *layout = new QVBoxLayout(&window);
         first = new TSpinEdit(&window);
