@@ -47,7 +47,7 @@ void CentredText(QPainter &p, const QString &text, const QFont &font, QPointF at
                  const QColor &colour);
 
 /// DejaVu Sans, for the Cyrillic texts of the pictures; throws std::runtime_error if missing.
-QFont PictureFont(int pixelSize /*< pixels */, bool bold);
+QFont PictureFont(int pixelSize /**< pixels */, bool bold);
 
 /// Draws the fixed face and the heading card, course-setter pointer and needle.
 TDialPictures DrawDialImages();
@@ -77,7 +77,7 @@ void WriteBmp4(const QString &path, const TIndexedPicture &picture);
 void WriteIco4(const QString &path, const TIndexedPicture &picture);
 
 /// Writes a progressive JFIF JPEG of three 8-bit components; throws std::runtime_error.
-void WriteProgressiveJpeg(const QString &path, const QImage &image, int quality /*< 0..100 */);
+void WriteProgressiveJpeg(const QString &path, const QImage &image, int quality /**< 0..100 */);
 
 /// The picture as an ARGB image in its palette colours, transparent where marked clear.
 QImage ToImage(const TIndexedPicture &picture);

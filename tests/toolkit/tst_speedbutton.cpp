@@ -70,7 +70,7 @@ struct TButtonPair
 };
 
 /// A 21 x 21 glyph on white with one red pixel at (gx, gy).
-TImage Glyph(int gx, int gy)
+TImage MarkedGlyph(int gx, int gy)
 {
     QImage image(21, 21, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -79,7 +79,7 @@ TImage Glyph(int gx, int gy)
 }
 
 /// The accessible actions that assistive technology finds on button.
-QStringList Actions(QWidget *button)
+QStringList ActionNames(QWidget *button)
 {
     return QAccessible::queryAccessibleInterface(button)->actionInterface()->actionNames();
 }
@@ -285,7 +285,7 @@ void TestSpeedButton::accessibleActions()
     QSignalSpy clicked(target, &TSpeedButton::clicked);
     const bool flightDown = form.flight->Down(), stopDown = form.stop->Down();
 
-    QCOMPARE(Actions(target), actions);
+    QCOMPARE(ActionNames(target), actions);
     // Qt's toggle of a checkable button would pass by the group.
     DoAction(target, QAccessibleActionInterface::toggleAction());
     QCOMPARE(form.flight->Down(), flightDown);
@@ -301,7 +301,7 @@ void TestSpeedButton::accessibleActions()
 void TestSpeedButton::flatAtRestShowsBackground()
 {
     TButtonPair form;
-    form.plain->SetGlyph(Glyph(5, 7));
+    form.plain->SetGlyph(MarkedGlyph(5, 7));
     QVERIFY(form.Show());
 
     const QImage shot = form.Shot(form.plain);
@@ -334,7 +334,7 @@ void TestSpeedButton::hoverRaisesEdge()
 void TestSpeedButton::downShowsDitherAndShiftsGlyph()
 {
     TButtonPair form;
-    form.stop->SetGlyph(Glyph(5, 7));
+    form.stop->SetGlyph(MarkedGlyph(5, 7));
     QVERIFY(form.Show());
     QTest::mouseMove(&form.window, QPoint(190, 90));
     QVERIFY(!form.stop->underMouse());
