@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Timings of the layer turning, of Qt's own turning for comparison, of the event pump and of a
 // whole DrawDial: offscreen, and again on the X server where there is a display.
 #include "dial/dial.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading Windows bitmap files: header checks, colour tables, uncompressed, bit-field and RLE
 // pixels, each failure turned into one of the reader's messages.
 #include "toolkit/bitmap.h"

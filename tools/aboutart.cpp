@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The About picture: the title, the dial at a sample setting and the credit lines.
 #include "tools/assetgen.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture generator: draws every picture of the program into the folder it is given.
 #include "tools/assetgen.h"
 

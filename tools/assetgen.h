@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures of the program, drawn by the generator: what each drawing part offers the others.
 #pragma once
 

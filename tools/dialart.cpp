@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dial's pictures: fixed face, heading card, course-setter pointer, needle.
 #include "tools/assetgen.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The small pictures: the program icon and the four 16-colour button pictures.
 #include "tools/assetgen.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File writers of the generator: Windows bitmaps and icons byte by byte, JPEG through libjpeg.
 #include "tools/assetgen.h"
 

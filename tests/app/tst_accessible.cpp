@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of what assistive technology reaches: the speed buttons' actions, which are their
 // clicks, through the flight's states, and the About window's name and action.
 #include "tests/app/drive.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the committed files of assets/ in the tests: their bytes, the bitmap headers, the
 // pixels of 24-bit and 4-bit bitmaps.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks the committed dial images in assets/ against what the dial requires of them.
 #include "tests/assets/assetfiles.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks the program's own pictures in assets/: the About picture, the icons, the button
 // pictures and the resource list.
 #include "tests/assets/assetfiles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of DrawDial: which layers it turns, the composition, and handlers nested in its pumps.
 #include "dial/dial.h"
 #include "dial/turning.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the layer turning: every kernel gives exactly the plain rule's pixels, and the
 // plain rule's own edge cases.
 #include "dial/turning.h"

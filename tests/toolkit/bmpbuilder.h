@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bitmap files for the reader's tests, written field by field, and the outcome of reading them
 // from memory or from a file.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A window to put controls on in the toolkit's tests: it paints itself magenta, so that what a
 // control leaves unpainted shows, and counts the clicks that reach it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the bitmap reader's decoding: valid files of every header, depth and compression
 // decode to known pixels, and every malformed file gives its one message, in the documented order
 // of checks, from memory and from a file alike.

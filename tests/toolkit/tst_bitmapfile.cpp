@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the bitmap reader's files: opening by name, the messages of a file that cannot be
 // opened, files that are no regular files, long files, and working directories whose names are
 // not UTF-8.

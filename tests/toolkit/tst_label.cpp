@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of TLabel: sizing to its text, keeping its box, repainting and painting.
 #include "tests/toolkit/surface.h"
 #include "toolkit/fonts.h"

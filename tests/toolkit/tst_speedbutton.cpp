@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of TSpeedButton: when a click fires, the group rules, focus, accessibility and the look.
 #include "toolkit/speedbutton.h"
 

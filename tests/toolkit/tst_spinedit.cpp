@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of TSpinEdit with real key and mouse events: reading and writing, typing, stepping,
 // rewriting on leaving, the accessible value.
 #include "tests/toolkit/twofields.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of TSpinEdit's OnEnter with real focus and mouse events: when entered() fires, and an
 // arrow press that enters the field before it steps.
 #include "tests/toolkit/twofields.h"

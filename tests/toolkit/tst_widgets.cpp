@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the panel's passive controls: bevel pixels, clicks kept, group boxes, the radio group.
 #include "toolkit/bevel.h"
 #include "toolkit/fonts.h"

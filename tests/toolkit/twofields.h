@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A window with two spin fields for the toolkit's tests, and driving them: the centre of a
 // step arrow, typing characters as key presses.
 #pragma once
