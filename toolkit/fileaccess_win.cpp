@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TInputFile on Windows: the one home of the program's Win32 file calls.
 #include "toolkit/fileaccess.h"
 

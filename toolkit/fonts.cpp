@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two fonts of the control panel: the design's own Windows fonts where they are installed,
 // else installed stand-ins.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File writers of the generator: Windows bitmaps and icons byte by byte, JPEG through libjpeg.
 #include "tools/assetgen.h"
 
@@ -68,7 +69,7 @@ uint32_t RowBytes(int width, int bitCount)
 }
 
 // Pixel rows of a 4-bit picture, bottom row first, each padded to whole 32-bit words.
-void PutIndexRows(QByteArray &out, const IndexedPicture &picture)
+void PutIndexRows(QByteArray &out, const TIndexedPicture &picture)
 {
     const uint32_t stride = RowBytes(picture.width, 4);
     for (int y = picture.height - 1; y >= 0; --y) {
@@ -92,7 +93,7 @@ void WriteBytes(const QString &path, const QByteArray &bytes)
     }
 }
 
-void CheckIndexed(const IndexedPicture &picture)
+void CheckIndexed(const TIndexedPicture &picture)
 {
     const auto count = static_cast<size_t>(picture.width * picture.height);
     if (picture.width <= 0 || picture.height <= 0 || picture.index.size() != count)
@@ -128,7 +129,7 @@ void WriteBmp24(const QString &path, const QImage &image)
     WriteBytes(path, out);
 }
 
-void WriteBmp4(const QString &path, const IndexedPicture &picture)
+void WriteBmp4(const QString &path, const TIndexedPicture &picture)
 {
     CheckIndexed(picture);
     const uint32_t imageSize = RowBytes(picture.width, 4) * static_cast<uint32_t>(picture.height);
@@ -145,7 +146,7 @@ void WriteBmp4(const QString &path, const IndexedPicture &picture)
 namespace {
 
 /// One image of an icon file: its directory fields and its bytes.
-struct IconImage
+struct TIconImage
 {
     int width;    ///< pixels, at most 256
     int height;   ///< pixels, at most 256
@@ -155,7 +156,7 @@ struct IconImage
 };
 
 /// A 16-colour bitmap with its AND mask, as icon files hold them.
-IconImage IndexedIconImage(const IndexedPicture &picture)
+TIconImage IndexedIconImage(const TIndexedPicture &picture)
 {
     CheckIndexed(picture);
     if (picture.width > 255 || picture.height > 255 || picture.clear.size() != picture.index.size())
@@ -181,7 +182,7 @@ IconImage IndexedIconImage(const IndexedPicture &picture)
 }
 
 /// A 32-bit image stored as PNG, which icon files take from Windows Vista on.
-IconImage PngIconImage(const QImage &image)
+TIconImage PngIconImage(const QImage &image)
 {
     if (image.width() > 256 || image.height() > 256)
         throw std::runtime_error("icon image larger than 256 pixels");
@@ -193,14 +194,14 @@ IconImage PngIconImage(const QImage &image)
     return {image.width(), image.height(), 0, 32, png};
 }
 
-void WriteIcon(const QString &path, const std::vector<IconImage> &images)
+void WriteIcon(const QString &path, const std::vector<TIconImage> &images)
 {
     QByteArray out;
     PutU16(out, 0); // reserved
     PutU16(out, 1); // icon, not cursor
     PutU16(out, static_cast<uint32_t>(images.size()));
     auto offset = static_cast<uint32_t>(6 + 16 * images.size());
-    for (const IconImage &image : images) {
+    for (const TIconImage &image : images) {
         // A side of 256 is written as 0.
         out.append(static_cast<char>(image.width & 0xff));
         out.append(static_cast<char>(image.height & 0xff));
@@ -212,22 +213,22 @@ void WriteIcon(const QString &path, const std::vector<IconImage> &images)
         PutU32(out, offset);
         offset += static_cast<uint32_t>(image.bytes.size());
     }
-    for (const IconImage &image : images)
+    for (const TIconImage &image : images)
         out.append(image.bytes);
     WriteBytes(path, out);
 }
 
 } // namespace
 
-void WriteIco4(const QString &path, const IndexedPicture &picture)
+void WriteIco4(const QString &path, const TIndexedPicture &picture)
 {
     WriteIcon(path, {IndexedIconImage(picture)});
 }
 
-void WriteProgramIcon(const QString &path, const IndexedPicture &picture,
+void WriteProgramIcon(const QString &path, const TIndexedPicture &picture,
                       const std::vector<QImage> &larger)
 {
-    std::vector<IconImage> images{IndexedIconImage(picture)};
+    std::vector<TIconImage> images{IndexedIconImage(picture)};
     for (const QImage &image : larger)
         images.push_back(PngIconImage(image));
     WriteIcon(path, images);
@@ -269,7 +270,7 @@ void WriteProgressiveJpeg(const QString &path, const QImage &image, int quality)
         throw std::runtime_error("cannot finish " + path.toStdString());
 }
 
-QImage ToImage(const IndexedPicture &picture)
+QImage ToImage(const TIndexedPicture &picture)
 {
     QImage image(picture.width, picture.height, QImage::Format_ARGB32);
     for (int y = 0; y < picture.height; ++y) {
