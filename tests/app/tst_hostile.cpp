@@ -3,6 +3,7 @@
 // a FIFO or a device under a dial file's name, a folder name that looks like markup.
 #include "tests/app/boxwatcher.h"
 #include "tests/app/fixture.h"
+#include "tests/systemfiles.h"
 
 #include "toolkit/application.h"
 
@@ -11,13 +12,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <thread>
+#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
+#endif
 
 namespace {
 
+#ifndef Q_OS_WIN
 /// Frees a load that would wait for ever on a FIFO, by opening it for writing, unless the test is
 /// over by then.
 class TFifoRelease
@@ -45,6 +49,7 @@ class TFifoRelease
     std::atomic<bool> over = false;
     std::thread thread;
 };
+#endif
 
 } // namespace
 
@@ -54,6 +59,8 @@ class TestHostile : public TWindowTest
   private slots:
     void workingDirectoryNotUtf8_data();
     void workingDirectoryNotUtf8();
+    void workingDirectoryOutsideCodePage_data();
+    void workingDirectoryOutsideCodePage();
     void noRegularFileRefusedAtOnce_data();
     void noRegularFileRefusedAtOnce();
     void errorBoxShowsPlainText();
@@ -69,6 +76,10 @@ void TestHostile::workingDirectoryNotUtf8_data()
 void TestHostile::workingDirectoryNotUtf8()
 {
     // All four files load from a folder that an archive from another system unpacked.
+#ifdef Q_OS_WIN
+    QSKIP("Windows names are UTF-16, and a byte name is read in the ANSI code page: no folder "
+          "name is other bytes; workingDirectoryOutsideCodePage is the counterpart");
+#else
     QFETCH(QByteArray, folder);
     TProgram program(false);
     QVERIFY(QDir(program.dir.path()).mkdir(QStringLiteral("plain")));
@@ -89,6 +100,32 @@ void TestHostile::workingDirectoryNotUtf8()
     QVERIFY(!Layers[ARK].Turned.Empty());
     QCOMPARE(CenterX, LayerSize / 2);
     QVERIFY(fmMain->pos() != QPoint(238, 150));
+#endif
+}
+
+void TestHostile::workingDirectoryOutsideCodePage_data()
+{
+    AddForeignFolderRows();
+}
+
+void TestHostile::workingDirectoryOutsideCodePage()
+{
+    // All four files load from a folder whose name no single code page spells.
+    QFETCH(QString, folder);
+    TProgram program(false);
+    QVERIFY(QDir(program.dir.path()).mkdir(folder));
+    const QString path = program.dir.filePath(folder);
+    WriteDialImages(path);
+    QVERIFY(QDir::setCurrent(path));
+    TBoxWatcher boxes;
+    program.CreateMain();
+    QVERIFY(QDir::setCurrent(program.dir.path()));
+
+    QCOMPARE(boxes.texts, QStringList());
+    QVERIFY(!Background.Empty());
+    QVERIFY(!Layers[ARK].Turned.Empty());
+    QCOMPARE(CenterX, LayerSize / 2);
+    QVERIFY(fmMain->pos() != QPoint(238, 150));
 }
 
 void TestHostile::noRegularFileRefusedAtOnce_data()
@@ -101,6 +138,11 @@ void TestHostile::noRegularFileRefusedAtOnce_data()
 void TestHostile::noRegularFileRefusedAtOnce()
 {
     // Start-up neither hangs nor reads on: the box comes at once, and the window opens.
+#ifdef Q_OS_WIN
+    QSKIP(
+        "Windows has no FIFOs, and a dial file in a folder is no device; the bitmap reader's tests "
+        "try named pipes, device names and a link to NUL");
+#else
     QFETCH(QString, kind);
     TProgram program;
     const QString path = program.dir.filePath(QStringLiteral("KZ.bmp"));
@@ -120,23 +162,31 @@ void TestHostile::noRegularFileRefusedAtOnce()
     QVERIFY(Layers[KZ].Source.Empty());
     QVERIFY(StartMain());
     QCOMPARE(fmMain->pos(), QPoint(238, 150));
+#endif
 }
 
 void TestHostile::errorBoxShowsPlainText()
 {
     TProgram program;
-    const QString folder = program.dir.filePath(QStringLiteral("a <b>x</b>"));
+#ifdef Q_OS_WIN
+    // Windows names take no angle brackets; entities would be read in rich text as well.
+    const QString markup = QStringLiteral("a &lt;b&gt;x&amp;");
+#else
+    const QString markup = QStringLiteral("a <b>x</b>");
+#endif
+    const QString folder = program.dir.filePath(markup);
     QVERIFY(QDir().mkpath(folder));
     WriteDialImages(folder);
     QVERIFY(QFile::remove(folder + QStringLiteral("/KZ.bmp")));
     QVERIFY(QDir::setCurrent(folder));
     TBoxWatcher boxes;
     program.CreateMain();
-    QCOMPARE(
-        boxes.texts,
-        QStringList{QStringLiteral("Cannot open file \"%1/KZ.bmp\". No such file or directory.")
-                        .arg(QDir::currentPath())});
-    QVERIFY(boxes.texts.front().contains(QLatin1String("a <b>x</b>/KZ.bmp")));
+    QCOMPARE(boxes.texts,
+             QStringList{CannotOpenText(QDir::currentPath() + QStringLiteral("/KZ.bmp"),
+                                        MissingFileReason()) +
+                         QLatin1Char('.')});
+    QVERIFY(
+        boxes.texts.front().contains(QDir::toNativeSeparators(markup + QStringLiteral("/KZ.bmp"))));
     QCOMPARE(boxes.plain, QList<bool>{true});
 }
 

@@ -21,10 +21,12 @@ class TestFonts : public QObject
     void familiesAreInstalled_data();
     void familiesAreInstalled();
     void fieldCharactersHaveGlyphs();
+#ifdef Q_OS_WIN
     void chooseFamily_data();
     void chooseFamily();
     void standInsBuiltIn_data();
     void standInsBuiltIn();
+#endif
 };
 
 void TestFonts::initTestCase()
@@ -83,6 +85,7 @@ void TestFonts::fieldCharactersHaveGlyphs()
     }
 }
 
+#ifdef Q_OS_WIN
 void TestFonts::chooseFamily_data()
 {
     QTest::addColumn<QStringList>("installed");
@@ -96,14 +99,10 @@ void TestFonts::chooseFamily_data()
 
 void TestFonts::chooseFamily()
 {
-#ifdef Q_OS_WIN
     QFETCH(QStringList, installed);
     QFETCH(QString, family);
     QCOMPARE(ChooseFamily(installed, QStringLiteral("Comic Sans MS"), QStringLiteral("Play")),
              family);
-#else
-    QSKIP("only Windows has the design's fonts to choose from");
-#endif
 }
 
 void TestFonts::standInsBuiltIn_data()
@@ -118,7 +117,6 @@ void TestFonts::standInsBuiltIn_data()
 
 void TestFonts::standInsBuiltIn()
 {
-#ifdef Q_OS_WIN
     // Each stand-in is in the program and is the family it stands for.
     QFETCH(QString, file);
     QFETCH(QString, family);
@@ -127,10 +125,8 @@ void TestFonts::standInsBuiltIn()
     const int id = QFontDatabase::addApplicationFontFromData(font.readAll());
     QVERIFY(id >= 0);
     QCOMPARE(QFontDatabase::applicationFontFamilies(id), QStringList{family});
-#else
-    QSKIP("Linux systems take the stand-ins from their font packages");
-#endif
 }
+#endif
 
 QTEST_MAIN(TestFonts)
 #include "tst_fonts.moc"
