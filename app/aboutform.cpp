@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Unit About: the borderless title picture, shown as the splash and as the About window.
 #include "app/aboutform.h"
 

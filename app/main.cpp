@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's entry: the application object and the start-up sequence.
 #include "app/startup.h"
 #include "toolkit/application.h"

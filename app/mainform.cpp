@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window itself: its creation, its fixed size, About and the end of the program.
 #include "app/mainform.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Unit Main: the main window with the dial and its control panel, and the handlers that
 // apply the settings to the dial. The class's definitions are split by concern:
 // mainform.cpp the window itself, mainform_panel.cpp the controls and their wiring,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Setting a quantity by a click on the dial.
 #include "app/mainform.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The flight imitation: the loop that moves the needle past the station, and its pace.
 #include "app/mainform.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's control panel: the 36 controls, one row each in creation order, and the
 // wiring of their events to the handlers.
 #include "app/mainform.h"

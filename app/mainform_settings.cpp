@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three settings applied to the dial, and the bearing readouts.
 #include "app/mainform.h"
 

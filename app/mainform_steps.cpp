@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stepping the settings by 2 degrees with the arrow buttons, and zeroing them.
 #include "app/mainform.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start-up sequence: the splash, the main window, the event loop.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Timings of the layer turning, of Qt's own turning for comparison, of the event pump and of a
 // whole DrawDial: offscreen, and again on the X server where there is a display.
 #include "dial/dial.h"
@@ -20,7 +21,7 @@ namespace {
 constexpr long double Pi = 3.141592653589793238462643383279502884L;
 constexpr int32_t Side = 432, Centre = Side / 2;
 
-float DegreesAngle(int32_t degrees)
+float RadiansOf(int32_t degrees)
 {
     return static_cast<float>(static_cast<long double>(degrees) * Pi / 180);
 }
@@ -49,17 +50,17 @@ QImage Picture(const char *file, int size)
     return image;
 }
 
-const TImage &Layer()
+const TImage &ShippedLayer()
 {
     static const TImage layer(Picture("MK.bmp", Side));
     return layer;
 }
 
-const float Angle = DegreesAngle(-37);
+const float Angle = RadiansOf(-37);
 
 void BM_TurnPlain(benchmark::State &state)
 {
-    const TImage &src = Layer();
+    const TImage &src = ShippedLayer();
     TImage dst(src.Image().copy());
     for (auto _ : state) {
         for (int32_t i = 0; i < src.Height(); ++i)
@@ -77,7 +78,7 @@ void TurnAll(const TImage &src, TImage &dst)
 
 void BM_Turn(benchmark::State &state)
 {
-    const TImage &src = Layer();
+    const TImage &src = ShippedLayer();
     TImage dst(src.Image().copy());
     for (auto _ : state) {
         TurnAll(src, dst);
@@ -87,7 +88,7 @@ void BM_Turn(benchmark::State &state)
 
 void BM_TurnScalar(benchmark::State &state)
 {
-    const TImage &src = Layer();
+    const TImage &src = ShippedLayer();
     TImage dst(src.Image().copy());
     for (auto _ : state) {
         for (int32_t i = 0; i < src.Height(); ++i)
@@ -100,7 +101,7 @@ void BM_TurnScalar(benchmark::State &state)
 // tells the share of pixels that differ from the dial's rule.
 void BM_TurnQPainter(benchmark::State &state)
 {
-    const TImage &src = Layer();
+    const TImage &src = ShippedLayer();
     QImage dst(src.Width(), src.Height(), QImage::Format_RGB32);
     const qreal degrees = -static_cast<qreal>(Angle) * 180 / static_cast<qreal>(Pi);
     for (auto _ : state) {
@@ -164,9 +165,9 @@ void BM_DrawDial(benchmark::State &state)
     int32_t step = 0;
     for (auto _ : state) {
         ++step;
-        LayerAngle[MK] = DegreesAngle(step % 2 == 0 ? 30 : 31);
-        LayerAngle[KZ] = DegreesAngle(step % 2 == 0 ? -60 : -61);
-        LayerAngle[ARK] = DegreesAngle(step % 2 == 0 ? -200 : -201);
+        LayerAngle[MK] = RadiansOf(step % 2 == 0 ? 30 : 31);
+        LayerAngle[KZ] = RadiansOf(step % 2 == 0 ? -60 : -61);
+        LayerAngle[ARK] = RadiansOf(step % 2 == 0 ? -200 : -201);
         DrawDial();
     }
     DialCanvas = nullptr;

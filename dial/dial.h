@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dial's state (images, layer angles, centre), its loading, and DrawDial.
 #pragma once
 

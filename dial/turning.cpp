@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turning a layer image about a centre, pixel by pixel, exactly by the dial's rule.
 #include "dial/turning.h"
 #include "dial/turning_walk.h"

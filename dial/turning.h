@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turning a layer image about a centre, pixel by pixel, exactly by the dial's rule.
 #pragma once
 
@@ -8,12 +9,12 @@
 /// Colour of pixel (j, i) of a layer turned by angle about (cx, cy): the plain rule, in
 /// extended precision. Black where the source point lies outside src.
 QRgb PlainRulePixel(const TImage &src, int32_t j, int32_t i, int32_t cx, int32_t cy,
-                    float angle /*< radians, counter-clockwise on the screen */);
+                    float angle /**< radians, counter-clockwise on the screen */);
 
 /// Computes row i of dst from src by the plain rule, columns 0 to src width - 1; columns
 /// outside dst are skipped. Uses the fastest kernel that this processor can run.
 void TurnRow(const TImage &src, TImage &dst, int32_t i, int32_t cx, int32_t cy,
-             float angle /*< radians */);
+             float angle /**< radians */);
 
 /// The ways of walking a row; every one gives exactly the pixels of the plain rule.
 enum class TTurnKernel { Scalar, Avx2, Avx512 };
@@ -34,4 +35,4 @@ TTurnKernel BestTurnKernel();
 /// TurnRow with the given kernel, which must be supported; tells how many pixels of the
 /// row went the slow way.
 TSlowPixels TurnRowWith(TTurnKernel kernel, const TImage &src, TImage &dst, int32_t i, int32_t cx,
-                        int32_t cy, float angle /*< radians */);
+                        int32_t cy, float angle /**< radians */);

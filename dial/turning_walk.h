@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fast walk along a row of a turned layer, as the portable part of the turning and the
 // x86-64 vector kernels share it: the row's terms, the slow way for near ties, the kernels.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The turning's vector kernels for x86-64, AVX2 and AVX-512: the fast walk many columns at a
 // time, each giving exactly the pixels of the plain rule.
 #include "dial/turning_walk.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer entry: decodes the input as a bitmap from memory and loads it from a file, and aborts
 // on any outcome the reader may not give, or on the two ways disagreeing.
 #include "toolkit/bitmap.h"
@@ -13,15 +14,15 @@
 namespace {
 
 /// The outcome of one way of reading: the image, or the reader's message.
-struct Outcome
+struct TOutcome
 {
     TImage image;
     QString message;
 };
 
-template <typename Read> Outcome Try(Read read)
+template <typename Read> TOutcome Try(Read read)
 {
-    Outcome outcome;
+    TOutcome outcome;
     try {
         outcome.image = read();
     } catch (const EError &e) {
@@ -34,7 +35,7 @@ template <typename Read> Outcome Try(Read read)
 }
 
 /// A file in memory that holds the current input, and its name for LoadBitmapFile.
-struct InputFile
+struct TFuzzInput
 {
     int fd = ::memfd_create("bmp_fuzzer", MFD_CLOEXEC);
     QString name = QStringLiteral("/proc/self/fd/%1").arg(fd);
@@ -84,12 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Not copied, so that a read past the input's end reaches the sanitizer's red zone.
     const QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
-    const Outcome decoded = Try([&] { return DecodeBitmap(bytes); });
+    const TOutcome decoded = Try([&] { return DecodeBitmap(bytes); });
 
     // The file is read through the reader's window, a few kilobytes at a time.
-    static const InputFile file;
+    static const TFuzzInput file;
     file.Hold(data, size);
-    const Outcome loaded = Try([] { return LoadBitmapFile(file.name); });
+    const TOutcome loaded = Try([] { return LoadBitmapFile(file.name); });
 
     if (loaded.message != decoded.message || loaded.image.Image() != decoded.image.Image())
         std::abort();

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 # Writes the fuzzer's seed corpus: one tiny valid bitmap of each header size, depth and compression.
 import os
 import struct

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turning a click on the dial into a setting: the click's direction in degrees and the
 // value it gives each quantity.
 #include "interaction/clicksetting.h"

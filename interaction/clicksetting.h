@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turning a click on the dial into a setting: the click's direction in degrees and the
 // value it gives each quantity.
 #pragma once
@@ -13,8 +14,8 @@ int64_t RoundHalfEven(long double x);
 long double ClickDegrees(int32_t dx, int32_t dy); ///< degrees
 
 /// КУР for a click in direction d: R(d).
-int64_t ClickKUR(long double d /*< degrees */);
+int64_t ClickKUR(long double d /**< degrees */);
 /// ЗМПУ: R(МК + d), less 360 once when above 360.
-int64_t ClickZMPU(int32_t mk /*< degrees */, long double d /*< degrees */);
+int64_t ClickZMPU(int32_t mk /**< degrees */, long double d /**< degrees */);
 /// МК: R(360 − d).
-int64_t ClickMK(long double d /*< degrees */);
+int64_t ClickMK(long double d /**< degrees */);

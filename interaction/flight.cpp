@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The flight imitation's rules: when a flight may start, how КУР moves, when it ends.
 #include "interaction/flight.h"
 

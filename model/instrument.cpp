@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The instrument's arithmetic: angles of the layers, the carry of КУР, readouts and steps.
 #include "model/instrument.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The instrument's arithmetic: angles of the layers, the carry of КУР, readouts and steps.
 #pragma once
 
@@ -10,15 +11,15 @@ int32_t WrapAdd(int32_t a, int32_t b);
 int32_t WrapSub(int32_t a, int32_t b);
 
 /// LayerAngle[MK] for a heading: МК × π ÷ 180, stored as float.
-float HeadingAngle(int32_t mk /*< degrees */); ///< radians
+float HeadingAngle(int32_t mk /**< degrees */); ///< radians
 /// LayerAngle[KZ]: (−ЗМПУ) × π ÷ 180 + the stored heading angle.
-float CourseAngle(int32_t kz /*< degrees */, float headingAngle /*< radians */); ///< radians
+float CourseAngle(int32_t kz /**< degrees */, float headingAngle /**< radians */); ///< radians
 /// LayerAngle[ARK]: (−КУР) × π ÷ 180.
-float NeedleAngle(int32_t kur /*< degrees */); ///< radians
+float NeedleAngle(int32_t kur /**< degrees */); ///< radians
 
 /// The heading last applied, recovered from LayerAngle[MK]: angle ÷ π × 180, rounded with
 /// halves to even to 64 bits, low 32 bits taken.
-int32_t AppliedHeading(float headingAngle /*< radians */); ///< degrees
+int32_t AppliedHeading(float headingAngle /**< radians */); ///< degrees
 
 /// КУР after a heading change from applied to mk: КУР − МК + P folded into 0..360 by one
 /// addition or subtraction of 360 (the field clamps what is left).

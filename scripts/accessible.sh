@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Drives the program through the accessibility bus (AT-SPI), as a screen reader would, on a
 # virtual screen: lists the actions of the flight buttons, a caption button, the radio group's
 # items and the About window, runs them and checks what follows; ends with "Выход".

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Tries the Debian package as a new user would: checks it with lintian, installs it with apt-get,
 # starts the program as its desktop entry does under Xvfb, checks the window and the dial, and
 # removes the package.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages that this machine lacks: those named on the command line, or
 # without any, those listed in packages.txt.
 set -euo pipefail

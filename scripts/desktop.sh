@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shell functions for the scripts that drive the program on a virtual screen; sourced by them.
 
 # Waits for the main window, lets the window manager settle it for SETTLE seconds (default 3),

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the program as a new user would on several desktops, each on its own virtual screen:
 # openbox, metacity, fluxbox, no window manager, weston (Wayland, nested in the X server),
 # Qt's scale factor 2 and a dark palette (qt6ct with its "darker" scheme). For each it takes a

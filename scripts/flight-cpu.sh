@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Measures the processor time a whole flight costs: КУР 1 to 179, 178 steps at the flight's
 # pace, on a virtual screen. Prints the wall and CPU seconds of the flight alone.
 set -euo pipefail

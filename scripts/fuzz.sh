@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the bitmap fuzzer with clang and runs it for SECONDS on a scratch copy of the seed corpus.
 set -euo pipefail
 seconds=${1:?usage: fuzz.sh SECONDS}

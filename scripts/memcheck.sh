@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the program under valgrind's memcheck on a virtual screen: start, a flight from КУР 150,
 # "Выход" during it, and the end once the flight is over. Prints valgrind's summary.
 set -euo pipefail

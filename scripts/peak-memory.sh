@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Measures the peak memory (maximum resident set size, /usr/bin/time -v) of a whole run of the
 # program on a virtual screen with a window manager, for sets of dial files in its working
 # directory: four tiny hostile files of under 1 KB in all (two sets), one such file under all four

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds in Release and starts the program beside its dial images.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the README's screenshots in docs/: the program at rest, at МК 90 with КУР 300, and
 # during a flight, each driven with xdotool under Xvfb and openbox and cropped to the window.
 # Usage: screenshots.sh [BUILD_DIR]   (default: build; vilor3 is built there first)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds everything and runs every test: the Release build, the
 # same tests built with AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of
 # the bitmap fuzzer.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks that the source folders include downward only: app/ may use interaction/, model/,
 # dial/ and toolkit/; dial/ only toolkit/; interaction/ and model/ are plain arithmetic that
 # reach neither Qt nor a folder above them; toolkit/ reaches nothing of the instrument. And that

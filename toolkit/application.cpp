@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the program takes from its application object: the event pump, the default title and
 // the error box.
 #include "toolkit/application.h"

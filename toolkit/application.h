@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the program takes from its application object: the event pump, the default title and
 // the error box.
 #pragma once
@@ -40,7 +41,7 @@ QString ApplicationTitle();
 /// The position that centres a window of outer size `window` on a screen of size `screen`
 /// along one axis: the difference divided by 2, truncating toward zero, set to 0 where it
 /// comes out negative if clampNegative.
-int CentredOnScreen(int screen /*< pixels */, int window /*< pixels */, bool clampNegative);
+int CentredOnScreen(int screen /**< pixels */, int window /**< pixels */, bool clampNegative);
 
 /// The position that centres a window of outer size `window` on the screen area `screen` (its
 /// origin and size on the virtual desktop, in pixels): the origin plus CentredOnScreen along

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TBevel: a lowered decorative line or box in the button-shadow and button-highlight colours.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading Windows bitmap files: header checks, colour tables, uncompressed, bit-field and RLE
 // pixels, each failure turned into one of the reader's messages.
 #include "toolkit/bitmap.h"
@@ -103,15 +104,16 @@ constexpr qint64 WindowBytes = 4096;
 /// Little-endian reads of the input, in order, with moves to a given position; a read past the
 /// input's end is a stream read error. The input is all in memory, or a regular file read through
 /// a window: each read that leaves the window fills it anew, from the read's position on.
-class Reader
+class TReader
 {
   public:
-    explicit Reader(QByteArrayView data)
+    explicit TReader(QByteArrayView data)
         : window(reinterpret_cast<const uchar *>(data.data())), windowSize(data.size()),
           size(data.size())
     {}
     /// The regular file open in input; a failing read names path.
-    Reader(TInputFile &input, const QString &path) : size(input.Size()), file(&input), path(path) {}
+    TReader(TInputFile &input, const QString &path) : size(input.Size()), file(&input), path(path)
+    {}
 
     /// Bytes in the input.
     qint64 Size() const { return size; }
@@ -166,7 +168,7 @@ class Reader
     QByteArray buffer; ///< the window's storage for a file
 };
 
-void Reader::Fill(qint64 n)
+void TReader::Fill(qint64 n)
 {
     // Only a file's window can be left: the input in memory is its own window.
     const qint64 want = std::min(std::max(n, WindowBytes), size - pos);
@@ -181,7 +183,7 @@ void Reader::Fill(qint64 n)
     windowSize = got;
 }
 
-struct Header
+struct THeader
 {
     quint32 offBits = 0;  ///< bytes from the start of the file to the pixel data
     quint32 infoSize = 0; ///< bytes of the info header
@@ -194,7 +196,7 @@ struct Header
     std::array<quint32, 3> masks{}; ///< red, green, blue bit fields
 };
 
-struct Palette
+struct TPalette
 {
     std::array<QRgb, 256> colours{};
     int count = 0;
@@ -207,7 +209,7 @@ struct Palette
 };
 
 /// One colour channel of a bit-field pixel, scaled to 8 bits.
-struct Channel
+struct TChannel
 {
     quint32 mask = 0;
     int shift = 0;
@@ -226,9 +228,9 @@ bool KnownInfoSize(quint32 size)
 }
 
 /// The headers after the two bytes "BM".
-Header ReadHeaders(Reader &rd)
+THeader ReadHeaders(TReader &rd)
 {
-    Header h;
+    THeader h;
     rd.Skip(4 + 4); // bfSize, reserved
     h.offBits = rd.U32();
     h.infoSize = rd.U32();
@@ -257,7 +259,7 @@ Header ReadHeaders(Reader &rd)
     return h;
 }
 
-void CheckFields(const Header &h)
+void CheckFields(const THeader &h)
 {
     if (h.planes != 1)
         NotValid();
@@ -288,9 +290,9 @@ void CheckStreamCovers(qint64 pixels, qint64 streamBytes)
         NotValid();
 }
 
-Palette ReadPalette(Reader &rd, const Header &h)
+TPalette ReadPalette(TReader &rd, const THeader &h)
 {
-    Palette pal;
+    TPalette pal;
     const quint32 full = 1u << h.bpp;
     if (h.clrUsed > full)
         NotValid();
@@ -304,11 +306,11 @@ Palette ReadPalette(Reader &rd, const Header &h)
     return pal;
 }
 
-Channel MakeChannel(quint32 mask, int bpp)
+TChannel MakeChannel(quint32 mask, int bpp)
 {
     if (mask == 0 || (bpp < 32 && (mask >> bpp) != 0))
         NotValid();
-    Channel c;
+    TChannel c;
     c.mask = mask;
     c.shift = std::countr_zero(mask);
     c.max = mask >> c.shift;
@@ -317,7 +319,7 @@ Channel MakeChannel(quint32 mask, int bpp)
     return c;
 }
 
-std::array<Channel, 3> MakeChannels(const std::array<quint32, 3> &masks, int bpp)
+std::array<TChannel, 3> MakeChannels(const std::array<quint32, 3> &masks, int bpp)
 {
     if ((masks[0] & masks[1]) != 0 || (masks[0] & masks[2]) != 0 || (masks[1] & masks[2]) != 0)
         NotValid();
@@ -331,8 +333,8 @@ QRgb *Line(QImage &img, qint64 row)
 
 /// Rows of stride bytes from the reader's position, bottom-up unless the header's height is
 /// negative.
-void DecodeUncompressed(Reader &rd, qint64 stride, const Header &h, const Palette &pal,
-                        const std::array<Channel, 3> &ch, QImage &img)
+void DecodeUncompressed(TReader &rd, qint64 stride, const THeader &h, const TPalette &pal,
+                        const std::array<TChannel, 3> &ch, QImage &img)
 {
     const qint64 width = img.width(), rows = img.height();
     const int bytesPerPixel = h.bpp / 8;
@@ -359,7 +361,7 @@ void DecodeUncompressed(Reader &rd, qint64 stride, const Header &h, const Palett
 /// Writes the pixels into img unless it is null. The cursor may rest just after a row's last pixel
 /// or just above the top row, but no pixel is written there: the pixels of a run that pass the
 /// row's end are left out, as mainstream readers do, and the cursor stops at the row's end.
-qint64 WalkRle(Reader &rd, int bpp, const Palette &pal, qint64 width, qint64 rows, QImage *img)
+qint64 WalkRle(TReader &rd, int bpp, const TPalette &pal, qint64 width, qint64 rows, QImage *img)
 {
     const qint64 start = rd.Pos();
     qint64 x = 0, y = 0;
@@ -408,7 +410,7 @@ qint64 WalkRle(Reader &rd, int bpp, const Palette &pal, qint64 width, qint64 row
     }
 }
 
-TImage Decode(Reader &rd)
+TImage Decode(TReader &rd)
 {
     if (rd.Size() == 0)
         return TImage();
@@ -418,12 +420,12 @@ TImage Decode(Reader &rd)
     if (signature[0] != 'B' || signature[1] != 'M')
         NotValid();
 
-    Header h = ReadHeaders(rd);
+    THeader h = ReadHeaders(rd);
     CheckFields(h);
     const qint64 rows = h.height < 0 ? -h.height : h.height;
     CheckSize(h.width, rows);
 
-    Palette pal;
+    TPalette pal;
     if (h.compression == BI_BITFIELDS && h.infoSize == 40)
         h.masks = {rd.U32(), rd.U32(), rd.U32()};
     if (h.bpp <= 8)
@@ -438,7 +440,7 @@ TImage Decode(Reader &rd)
     if (!rle && stride * rows > rd.Size() - start)
         ReadError();
 
-    std::array<Channel, 3> ch{};
+    std::array<TChannel, 3> ch{};
     if (h.compression == BI_BITFIELDS)
         ch = MakeChannels(h.masks, h.bpp);
     else if (h.bpp == 16)
@@ -477,7 +479,7 @@ QString FullPath(const QString &fileName)
 
 TImage DecodeBitmap(const QByteArray &data)
 {
-    Reader rd{QByteArrayView(data)};
+    TReader rd{QByteArrayView(data)};
     return Decode(rd);
 }
 
@@ -489,6 +491,6 @@ TImage LoadBitmapFile(const QString &fileName)
         CannotOpen(FullPath(fileName), file.ErrorText());
     if (opened == TInputFile::TOpened::NotRegular)
         NotValid();
-    Reader rd(file, FullPath(fileName));
+    TReader rd(file, FullPath(fileName));
     return Decode(rd);
 }

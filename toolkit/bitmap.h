@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading Windows bitmap files into TImage, with the error texts the user sees.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TCanvas: a window's drawing surface, onto which the program draws its own pictures at once.
 #pragma once
 

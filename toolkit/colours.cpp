@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The light face the windows are drawn in.
 #include "toolkit/colours.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The panel's named colours and the system colours of the light face the windows are drawn in.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // EError: an error raised by a handler, shown to the user in the standard error box.
 #pragma once
 

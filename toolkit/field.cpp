@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Value rules of the numeric fields: how a field's text reads as a number and how a write clamps.
 #include "toolkit/field.h"
 

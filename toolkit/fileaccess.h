@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TInputFile: a file opened by name and read at offsets; each system's file calls stand in a
 // file of their own behind it.
 #pragma once

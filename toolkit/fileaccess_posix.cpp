@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TInputFile on POSIX systems: the one home of the program's file calls.
 #include "toolkit/fileaccess.h"
 

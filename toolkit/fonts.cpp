@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two fonts of the control panel, as installed stand-ins for the original Windows fonts.
 //
 // Play's bold widths come closest of the Cyrillic sans faces on Debian to the label widths laid

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two fonts of the control panel, as installed stand-ins for the original Windows fonts.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TForm: the window class of the program's windows: the fixed outer size kept against the
 // window system, its events in the program's own form, the noted close, the canvas.
 #include "toolkit/form.h"

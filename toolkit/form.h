@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TForm: the window class of the program's windows. It keeps a fixed outer size against the
 // window system, never stays maximised or full screen, turns Qt's events into the program's
 // own (OnCreate, OnPaint, OnResize, OnMouseUp), notes the main window's close until the main

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TGroupBox: a captioned frame that paints its own button-face background and keeps its clicks.
 #include "toolkit/groupbox.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TImage: an RGB picture with per-pixel access and drawing with an automatic transparent colour.
 #pragma once
 

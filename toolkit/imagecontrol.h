@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TImageControl: a picture control that shows a JPEG, sized to it, and reports clicks.
 #pragma once
 

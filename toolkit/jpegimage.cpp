@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TJpegImage: a JPEG picture held as its bytes, decoded with libjpeg when first drawn.
 #include "toolkit/jpegimage.h"
 

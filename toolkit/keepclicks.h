@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Controls that keep the clicks made on them, as the window's own controls do.
 #pragma once
 

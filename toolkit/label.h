@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TLabel: one line of static text that sizes itself to its text, opaque or transparent.
 #pragma once
 

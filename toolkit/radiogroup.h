@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TRadioGroup: a group box holding one column of radio buttons, one for each item.
 #pragma once
 

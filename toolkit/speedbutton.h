@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TSpeedButton: a flat button with a caption or a picture that can stay down within a group.
 #pragma once
 

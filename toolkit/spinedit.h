@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TSpinEdit: a one-line whole-number field with step arrows that keeps its text as typed.
 #pragma once
 

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 // The About picture: the title, the dial at a sample setting and the credit lines.
 #include "tools/assetgen.h"
 
-QImage DrawAbout(const Dial &dial)
+QImage DrawAbout(const TDialPictures &dial)
 {
     // The dial at МК 30, ЗМПУ 120 and КУР 300, each layer turned as the program turns it.
     QImage scene = dial.fon.convertToFormat(QImage::Format_ARGB32_Premultiplied);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture generator: draws every picture of the program into the folder it is given.
 #include "tools/assetgen.h"
 
@@ -21,14 +22,14 @@ void WriteAll(const QDir &out)
     if (!out.mkpath(QStringLiteral("icons")))
         throw std::runtime_error("cannot create " + out.filePath("icons").toStdString());
 
-    const Dial dial = DrawDialImages();
+    const TDialPictures dial = DrawDialImages();
     WriteBmp24(out.filePath(QStringLiteral("Fon.bmp")), dial.fon);
     WriteBmp24(out.filePath(QStringLiteral("MK.bmp")), dial.flat[0]);
     WriteBmp24(out.filePath(QStringLiteral("KZ.bmp")), dial.flat[1]);
     WriteBmp24(out.filePath(QStringLiteral("ARK.bmp")), dial.flat[2]);
     WriteProgressiveJpeg(out.filePath(QStringLiteral("about.jpg")), DrawAbout(dial), 90);
 
-    const IndexedPicture icon = IndexedIcon();
+    const TIndexedPicture icon = IndexedIcon();
     WriteIco4(out.filePath(QStringLiteral("mainicon.ico")), icon);
     SavePng(ToImage(icon), out.filePath(QStringLiteral("icons/vilor3-32.png")));
     for (int size : {48, 64, 128, 256})

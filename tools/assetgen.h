@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures of the program, drawn by the generator: what each drawing part offers the others.
 #pragma once
 
@@ -17,7 +18,7 @@ inline constexpr std::array<QRgb, 16> kPalette16 = {
 };
 
 /// A 16-colour picture: one index into kPalette16 per pixel.
-struct IndexedPicture
+struct TIndexedPicture
 {
     int width = 0;              ///< pixels
     int height = 0;             ///< pixels
@@ -28,7 +29,7 @@ struct IndexedPicture
 };
 
 /// The four dial images: the fixed face and the three turning layers.
-struct Dial
+struct TDialPictures
 {
     QImage fon;                 ///< fixed face, RGB32
     std::array<QImage, 3> flat; ///< MK, KZ, ARK as stored: RGB32, pure black see-through
@@ -47,37 +48,37 @@ void CentredText(QPainter &p, const QString &text, const QFont &font, QPointF at
                  const QColor &colour);
 
 /// DejaVu Sans, for the Cyrillic texts of the pictures; throws std::runtime_error if missing.
-QFont PictureFont(int pixelSize /*< pixels */, bool bold);
+QFont PictureFont(int pixelSize /**< pixels */, bool bold);
 
 /// Draws the fixed face and the heading card, course-setter pointer and needle.
-Dial DrawDialImages();
+TDialPictures DrawDialImages();
 
 /// The About picture, 400 x 300, showing the dial at a sample setting.
-QImage DrawAbout(const Dial &dial);
+QImage DrawAbout(const TDialPictures &dial);
 
 /// The program icon at size x size pixels, antialiased, transparent around the face.
 QImage DrawIcon(int size);
 
 /// The 32 x 32 icon in 16 colours, with its transparent pixels marked.
-IndexedPicture IndexedIcon();
+TIndexedPicture IndexedIcon();
 
 /// Button pictures, 21 x 21, 16 colours on white.
-IndexedPicture LeftArrow();
-IndexedPicture RightArrow();
-IndexedPicture Aircraft();
-IndexedPicture Cross();
+TIndexedPicture LeftArrow();
+TIndexedPicture RightArrow();
+TIndexedPicture Aircraft();
+TIndexedPicture Cross();
 
 /// Writes a 24-bit bottom-up Windows bitmap; throws std::runtime_error.
 void WriteBmp24(const QString &path, const QImage &image);
 
 /// Writes a 4-bit bottom-up Windows bitmap with kPalette16; throws std::runtime_error.
-void WriteBmp4(const QString &path, const IndexedPicture &picture);
+void WriteBmp4(const QString &path, const TIndexedPicture &picture);
 
 /// Writes a Windows icon file holding the picture with its AND mask; throws std::runtime_error.
-void WriteIco4(const QString &path, const IndexedPicture &picture);
+void WriteIco4(const QString &path, const TIndexedPicture &picture);
 
 /// Writes a progressive JFIF JPEG of three 8-bit components; throws std::runtime_error.
-void WriteProgressiveJpeg(const QString &path, const QImage &image, int quality /*< 0..100 */);
+void WriteProgressiveJpeg(const QString &path, const QImage &image, int quality /**< 0..100 */);
 
 /// The picture as an ARGB image in its palette colours, transparent where marked clear.
-QImage ToImage(const IndexedPicture &picture);
+QImage ToImage(const TIndexedPicture &picture);

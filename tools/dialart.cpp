@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dial's pictures: fixed face, heading card, course-setter pointer, needle.
 #include "tools/assetgen.h"
 
@@ -271,9 +272,9 @@ QFont PictureFont(int pixelSize, bool bold)
     return font;
 }
 
-Dial DrawDialImages()
+TDialPictures DrawDialImages()
 {
-    Dial dial;
+    TDialPictures dial;
     const QImage base = FaceBase();
     dial.fon = base.copy();
     FaceMarks(dial.fon);

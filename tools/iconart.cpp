@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The small pictures: the program icon and the four 16-colour button pictures.
 #include "tools/assetgen.h"
 
@@ -22,13 +23,13 @@ constexpr uint8_t kWhite = 15;
 
 constexpr int kButtonSize = 21;
 
-using Shape = std::function<bool(int x, int y)>;
+using TShape = std::function<bool(int x, int y)>;
 
 // A button picture: the shape in its colour on white, and a black shadow offset by (dx, dy)
 // wherever the shape does not cover it.
-IndexedPicture ShadowedShape(const Shape &inside, uint8_t colour, int dx, int dy)
+TIndexedPicture ShadowedShape(const TShape &inside, uint8_t colour, int dx, int dy)
 {
-    IndexedPicture pic{kButtonSize, kButtonSize, {}, {}};
+    TIndexedPicture pic{kButtonSize, kButtonSize, {}, {}};
     pic.index.assign(kButtonSize * kButtonSize, kWhite);
     const auto in = [&](int x, int y) {
         return x >= 0 && y >= 0 && x < kButtonSize && y < kButtonSize && inside(x, y);
@@ -56,18 +57,18 @@ bool InLeftArrow(int x, int y)
 
 } // namespace
 
-IndexedPicture LeftArrow()
+TIndexedPicture LeftArrow()
 {
     return ShadowedShape(InLeftArrow, kLime, 1, 1);
 }
 
-IndexedPicture RightArrow()
+TIndexedPicture RightArrow()
 {
     return ShadowedShape([](int x, int y) { return InLeftArrow(kButtonSize - 1 - x, y); }, kLime, 0,
                          1);
 }
 
-IndexedPicture Cross()
+TIndexedPicture Cross()
 {
     const auto inside = [](int x, int y) {
         return x <= 19 && y <= 19 && (std::abs(x - y) <= 2 || std::abs(x + y - 19) <= 2);
@@ -75,7 +76,7 @@ IndexedPicture Cross()
     return ShadowedShape(inside, kRed, 1, 1);
 }
 
-IndexedPicture Aircraft()
+TIndexedPicture Aircraft()
 {
     // c cyan, b blue, k black: the aircraft, which casts a grey shadow down and to the right;
     // m black marks beside the wings, which cast none.
@@ -108,7 +109,7 @@ IndexedPicture Aircraft()
         const char c = kRows[y][static_cast<size_t>(x)];
         return c == 'c' || c == 'b' || c == 'k';
     };
-    IndexedPicture pic{kButtonSize, kButtonSize, {}, {}};
+    TIndexedPicture pic{kButtonSize, kButtonSize, {}, {}};
     pic.index.assign(kButtonSize * kButtonSize, kWhite);
     for (int y = 0; y < kButtonSize; ++y) {
         for (int x = 0; x < kButtonSize; ++x) {
@@ -168,13 +169,13 @@ QImage DrawIcon(int size)
     return img;
 }
 
-IndexedPicture IndexedIcon()
+TIndexedPicture IndexedIcon()
 {
     // Set pixel by pixel rather than reduced from the smooth drawing, so that every mark
     // stays crisp at 32 pixels.
     constexpr int kSize = 32;
     constexpr uint8_t kYellow = 11;
-    IndexedPicture pic{kSize, kSize, {}, {}};
+    TIndexedPicture pic{kSize, kSize, {}, {}};
     pic.index.assign(kSize * kSize, kBlack);
     pic.clear.assign(kSize * kSize, false);
     const auto put = [&](int x, int y, uint8_t colour) {

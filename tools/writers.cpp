@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File writers of the generator: Windows bitmaps and icons byte by byte, JPEG through libjpeg.
 #include "tools/assetgen.h"
 
@@ -66,7 +67,7 @@ uint32_t RowBytes(int width, int bitCount)
 }
 
 // Pixel rows of a 4-bit picture, bottom row first, each padded to whole 32-bit words.
-void PutIndexRows(QByteArray &out, const IndexedPicture &picture)
+void PutIndexRows(QByteArray &out, const TIndexedPicture &picture)
 {
     const uint32_t stride = RowBytes(picture.width, 4);
     for (int y = picture.height - 1; y >= 0; --y) {
@@ -90,7 +91,7 @@ void WriteFile(const QString &path, const QByteArray &bytes)
     }
 }
 
-void CheckIndexed(const IndexedPicture &picture)
+void CheckIndexed(const TIndexedPicture &picture)
 {
     const auto count = static_cast<size_t>(picture.width * picture.height);
     if (picture.width <= 0 || picture.height <= 0 || picture.index.size() != count)
@@ -126,7 +127,7 @@ void WriteBmp24(const QString &path, const QImage &image)
     WriteFile(path, out);
 }
 
-void WriteBmp4(const QString &path, const IndexedPicture &picture)
+void WriteBmp4(const QString &path, const TIndexedPicture &picture)
 {
     CheckIndexed(picture);
     const uint32_t imageSize = RowBytes(picture.width, 4) * static_cast<uint32_t>(picture.height);
@@ -140,7 +141,7 @@ void WriteBmp4(const QString &path, const IndexedPicture &picture)
     WriteFile(path, out);
 }
 
-void WriteIco4(const QString &path, const IndexedPicture &picture)
+void WriteIco4(const QString &path, const TIndexedPicture &picture)
 {
     CheckIndexed(picture);
     if (picture.width > 255 || picture.height > 255 || picture.clear.size() != picture.index.size())
@@ -215,7 +216,7 @@ void WriteProgressiveJpeg(const QString &path, const QImage &image, int quality)
         throw std::runtime_error("cannot finish " + path.toStdString());
 }
 
-QImage ToImage(const IndexedPicture &picture)
+QImage ToImage(const TIndexedPicture &picture)
 {
     QImage image(picture.width, picture.height, QImage::Format_ARGB32);
     for (int y = 0; y < picture.height; ++y) {

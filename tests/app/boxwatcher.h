@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the error-box tests share: a watcher that takes up every error box as it opens, and
 // writing a file of given bytes.
 #pragma once

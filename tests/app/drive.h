@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Driving the main window as a user does: clicks routed by the window system, typing into
 // the focused field.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A working directory with small dial images, the main and About windows made as the
 // program makes them, and the frame that the window tests share.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of what assistive technology reaches: the speed buttons' actions, which are their
 // clicks, through the flight's states, and the About window's name and action.
 #include "tests/app/drive.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-QAccessibleActionInterface *Actions(QWidget *control)
+QAccessibleActionInterface *ActionInterface(QWidget *control)
 {
     return QAccessible::queryAccessibleInterface(control)->actionInterface();
 }
@@ -25,7 +26,7 @@ QAccessibleActionInterface *Actions(QWidget *control)
 /// Runs the one action that control offers, as assistive technology does.
 void Press(QWidget *control)
 {
-    Actions(control)->doAction(QAccessibleActionInterface::pressAction());
+    ActionInterface(control)->doAction(QAccessibleActionInterface::pressAction());
 }
 
 /// Counts the requests to close a window.
@@ -124,7 +125,7 @@ void TestAccessible::flightButtons()
     // Steps that take a while, so that an action taken during a flight lands within it.
     FlightPace = 10;
     TSpeedButton *const button = flightButton ? fmMain->sbFlight : fmMain->sbStop;
-    QCOMPARE(Actions(button)->actionNames(),
+    QCOMPARE(ActionInterface(button)->actionNames(),
              QStringList{QAccessibleActionInterface::pressAction()});
     fmMain->seARK->SetValue(inFlight ? 100 : kur);
     // Enabled again only by the stop operation.
@@ -185,7 +186,7 @@ void TestAccessible::aboutWindow()
     QCOMPARE(window->text(QAccessible::Name), ApplicationTitle());
     QCOMPARE(window->role(), QAccessible::Window);
     QWidget *const target = onWindow ? static_cast<QWidget *>(fmAbout) : fmAbout->imAbout;
-    QCOMPARE(Actions(target)->actionNames(),
+    QCOMPARE(ActionInterface(target)->actionNames(),
              QStringList{QAccessibleActionInterface::pressAction()});
 
     // Shown and hidden twice, each time by accessible actions alone.
@@ -244,7 +245,7 @@ void TestAccessible::everySpeedButton()
     const QStringList before = Snapshot();
     auto *target = fmMain->findChild<TSpeedButton *>(button);
     QVERIFY(target);
-    QCOMPARE(Actions(target)->actionNames(),
+    QCOMPARE(ActionInterface(target)->actionNames(),
              QStringList{QAccessibleActionInterface::pressAction()});
     QSignalSpy clicks(target, &TSpeedButton::clicked);
     Press(target);

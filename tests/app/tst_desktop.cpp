@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the main window on the desktops it meets: sizes, maximising and full screen imposed
 // by the window system, and the light face kept under a dark desktop palette.
 #include "tests/app/fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the flight imitation with real clicks on its buttons.
 #include "tests/app/drive.h"
 #include "tests/app/fixture.h"

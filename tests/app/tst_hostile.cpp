@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of start-up with hostile and foreign files: a working directory whose name is not UTF-8,
 // a FIFO or a device under a dial file's name, a folder name that looks like markup.
 #include "tests/app/boxwatcher.h"

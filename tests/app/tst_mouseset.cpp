@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of setting a quantity by a click on the dial, with mouse releases on the window.
 #include "tests/app/drive.h"
 #include "tests/app/fixture.h"

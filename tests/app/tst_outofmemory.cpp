@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the error box for any error that ends a handler: running out of memory under a real
 // address-space limit, at start-up and in a handler while the loop runs, and errors of every kind
 // from a handler. The application object is the program's own, TApplication.

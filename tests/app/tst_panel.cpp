@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the panel's texts in the panel font, read off the panel as the window builds it:
 // every glyph is there, the labels keep their laid-out widths, and every text fits its control.
 #include "tests/app/fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the centring with several screens: the primary one does not start at 0, 0.
 #include "tests/app/fixture.h"
 

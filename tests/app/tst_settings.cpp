@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the settings, the readouts, stepping and zeroing, with real events on the panel.
 #include "tests/app/drive.h"
 #include "tests/app/fixture.h"

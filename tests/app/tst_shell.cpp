@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of start-up, the windows, the error box and the ending of the program.
 #include "tests/app/fixture.h"
 

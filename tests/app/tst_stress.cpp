@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A storm of clicks arriving inside redraws and a flight: afterwards the fields, the angles,
 // the readouts and the dial agree, and a close during it ends the program cleanly.
 #include "tests/app/drive.h"

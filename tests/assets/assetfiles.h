@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the committed files of assets/ in the tests: their bytes, the bitmap headers, the
 // pixels of 24-bit and 4-bit bitmaps.
 #pragma once
@@ -32,7 +33,7 @@ inline uint32_t U32(const QByteArray &b, qsizetype at)
 }
 
 // The fields of BITMAPINFOHEADER that the pictures depend on.
-struct InfoHeader
+struct TInfoHeader
 {
     uint32_t size = 0;
     int32_t width = 0;
@@ -42,7 +43,7 @@ struct InfoHeader
     uint32_t compression = 0;
 };
 
-inline InfoHeader ReadInfoHeader(const QByteArray &b, qsizetype at)
+inline TInfoHeader ReadInfoHeader(const QByteArray &b, qsizetype at)
 {
     return {U32(b, at),
             static_cast<int32_t>(U32(b, at + 4)),
@@ -58,10 +59,10 @@ inline qsizetype Stride(int32_t width, uint32_t bitCount)
 }
 
 // A 24-bit bottom-up bitmap file, read by column and row from the top.
-class Bitmap24
+class TBitmap24
 {
   public:
-    explicit Bitmap24(const QByteArray &file)
+    explicit TBitmap24(const QByteArray &file)
         : data(file), info(ReadInfoHeader(file, 14)), offset(U32(file, 10))
     {}
     int Width() const { return info.width; }
@@ -76,7 +77,7 @@ class Bitmap24
 
   private:
     QByteArray data;
-    InfoHeader info;
+    TInfoHeader info;
     qsizetype offset;
 };
 

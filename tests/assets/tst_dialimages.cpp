@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks the committed dial images in assets/ against what the dial requires of them.
 #include "tests/assets/assetfiles.h"
 
@@ -27,7 +28,7 @@ int Lightest(QRgb c)
 
 } // namespace
 
-class TstDialImages : public QObject
+class TestDialImages : public QObject
 {
     Q_OBJECT
 
@@ -42,7 +43,7 @@ class TstDialImages : public QObject
     void faceCentredOnTurningPoint();
 };
 
-void TstDialImages::dialBitmap_data()
+void TestDialImages::dialBitmap_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("width");
@@ -53,7 +54,7 @@ void TstDialImages::dialBitmap_data()
     QTest::newRow("ARK") << "ARK.bmp" << 432 << 432;
 }
 
-void TstDialImages::dialBitmap()
+void TestDialImages::dialBitmap()
 {
     QFETCH(QString, file);
     QFETCH(int, width);
@@ -61,7 +62,7 @@ void TstDialImages::dialBitmap()
     const QByteArray b = ReadAsset(file);
     QVERIFY2(b.size() >= 54, qPrintable(file));
     QCOMPARE(b.left(2), QByteArray("BM"));
-    const InfoHeader info = ReadInfoHeader(b, 14);
+    const TInfoHeader info = ReadInfoHeader(b, 14);
     QCOMPARE(info.size, 40u);
     QCOMPARE(info.width, width);
     QCOMPARE(info.height, height);
@@ -73,7 +74,7 @@ void TstDialImages::dialBitmap()
     QCOMPARE(U32(b, 2), static_cast<uint32_t>(b.size()));
 }
 
-void TstDialImages::layerCornersSeeThrough_data()
+void TestDialImages::layerCornersSeeThrough_data()
 {
     QTest::addColumn<QString>("file");
     QTest::newRow("MK") << "MK.bmp";
@@ -81,10 +82,10 @@ void TstDialImages::layerCornersSeeThrough_data()
     QTest::newRow("ARK") << "ARK.bmp";
 }
 
-void TstDialImages::layerCornersSeeThrough()
+void TestDialImages::layerCornersSeeThrough()
 {
     QFETCH(QString, file);
-    const Bitmap24 layer(ReadAsset(file));
+    const TBitmap24 layer(ReadAsset(file));
     QCOMPARE(layer.Width(), 432);
     const int last = layer.Width() - 1;
     QVERIFY(layer.Clear(0, 0));
@@ -93,9 +94,9 @@ void TstDialImages::layerCornersSeeThrough()
     QVERIFY(layer.Clear(last, last));
 }
 
-void TstDialImages::headingCardScale()
+void TestDialImages::headingCardScale()
 {
-    const Bitmap24 card(ReadAsset(QStringLiteral("MK.bmp")));
+    const TBitmap24 card(ReadAsset(QStringLiteral("MK.bmp")));
     QCOMPARE(card.Width(), 432);
     for (int tenth = 0; tenth < 3600; tenth += 25) {
         const QPoint at = Polar(kCardMarks, tenth / 10.0);
@@ -120,17 +121,17 @@ void TstDialImages::headingCardScale()
     }
 }
 
-void TstDialImages::pointerPointsUp_data()
+void TestDialImages::pointerPointsUp_data()
 {
     QTest::addColumn<QString>("file");
     QTest::newRow("KZ") << "KZ.bmp";
     QTest::newRow("ARK") << "ARK.bmp";
 }
 
-void TstDialImages::pointerPointsUp()
+void TestDialImages::pointerPointsUp()
 {
     QFETCH(QString, file);
-    const Bitmap24 layer(ReadAsset(file));
+    const TBitmap24 layer(ReadAsset(file));
     QCOMPARE(layer.Width(), 432);
     int topX = -1;
     int topY = layer.Height();
@@ -155,9 +156,9 @@ void TstDialImages::pointerPointsUp()
     QVERIFY(rightmost - kCentre < 40);
 }
 
-void TstDialImages::faceCentredOnTurningPoint()
+void TestDialImages::faceCentredOnTurningPoint()
 {
-    const Bitmap24 face(ReadAsset(QStringLiteral("Fon.bmp")));
+    const TBitmap24 face(ReadAsset(QStringLiteral("Fon.bmp")));
     QVERIFY(face.Width() <= 507 && face.Height() <= 507);
     // The dark ring around the card ends at one distance from (256, 256) on all four sides.
     const int c = 40 + kCentre;
@@ -176,5 +177,5 @@ void TstDialImages::faceCentredOnTurningPoint()
         QVERIFY2(std::abs(end - ends[0]) <= 1, qPrintable(QString::number(end)));
 }
 
-QTEST_GUILESS_MAIN(TstDialImages)
+QTEST_GUILESS_MAIN(TestDialImages)
 #include "tst_dialimages.moc"

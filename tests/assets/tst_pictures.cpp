@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks the program's own pictures in assets/: the About picture, the icons, the button
 // pictures and the resource list.
 #include "tests/assets/assetfiles.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-struct JpegHeader
+struct TJpegHeader
 {
     bool read = false;
     bool jfif = false;
@@ -23,7 +24,7 @@ struct JpegHeader
     int precision = 0;
 };
 
-struct JpegError
+struct TJpegError
 {
     jpeg_error_mgr mgr;
     jmp_buf back;
@@ -31,20 +32,20 @@ struct JpegError
 
 void JpegFailed(j_common_ptr cinfo)
 {
-    std::longjmp(reinterpret_cast<JpegError *>(cinfo->err)->back, 1);
+    std::longjmp(reinterpret_cast<TJpegError *>(cinfo->err)->back, 1);
 }
 
 // Reads only the header, as the About window does when it is created.
-JpegHeader ReadJpegHeader(const QByteArray &data)
+TJpegHeader ReadJpegHeader(const QByteArray &data)
 {
-    JpegHeader h;
+    TJpegHeader h;
     jpeg_decompress_struct cinfo{};
-    JpegError err{};
+    TJpegError err{};
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = JpegFailed;
     if (setjmp(err.back) != 0) {
         jpeg_destroy_decompress(&cinfo);
-        return JpegHeader{};
+        return TJpegHeader{};
     }
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(data.constData()),
@@ -64,7 +65,7 @@ JpegHeader ReadJpegHeader(const QByteArray &data)
 
 } // namespace
 
-class TstPictures : public QObject
+class TestPictures : public QObject
 {
     Q_OBJECT
 
@@ -78,11 +79,11 @@ class TstPictures : public QObject
     void resourceList();
 };
 
-void TstPictures::aboutPicture()
+void TestPictures::aboutPicture()
 {
     const QByteArray b = ReadAsset(QStringLiteral("about.jpg"));
     QVERIFY(!b.isEmpty());
-    const JpegHeader h = ReadJpegHeader(b);
+    const TJpegHeader h = ReadJpegHeader(b);
     QVERIFY(h.read);
     QVERIFY(h.jfif);
     QVERIFY(h.progressive);
@@ -92,7 +93,7 @@ void TstPictures::aboutPicture()
     QCOMPARE(h.precision, 8);
 }
 
-void TstPictures::programIcon()
+void TestPictures::programIcon()
 {
     const QByteArray b = ReadAsset(QStringLiteral("mainicon.ico"));
     QVERIFY(b.size() >= 22 + 40);
@@ -104,7 +105,7 @@ void TstPictures::programIcon()
     QCOMPARE(static_cast<uint8_t>(b[8]), 16);
     QCOMPARE(U16(b, 12), 4u);
     const qsizetype at = U32(b, 18);
-    const InfoHeader info = ReadInfoHeader(b, at);
+    const TInfoHeader info = ReadInfoHeader(b, at);
     QCOMPARE(info.size, 40u);
     QCOMPARE(info.width, 32);
     QCOMPARE(info.height, 64); // colour bitmap and AND mask
@@ -133,14 +134,14 @@ void TstPictures::programIcon()
     QVERIFY(used.contains(11)); // yellow needle
 }
 
-void TstPictures::largerIcons_data()
+void TestPictures::largerIcons_data()
 {
     QTest::addColumn<int>("size");
     for (int size : {32, 48, 64, 128, 256})
         QTest::newRow(qPrintable(QString::number(size))) << size;
 }
 
-void TstPictures::largerIcons()
+void TestPictures::largerIcons()
 {
     QFETCH(int, size);
     const QImage icon(AssetPath(QStringLiteral("icons/vilor3-%1.png").arg(size)));
@@ -154,7 +155,7 @@ void TstPictures::largerIcons()
     QCOMPARE(qAlpha(icon.pixel(size / 2, size / 2)), 255);
 }
 
-void TstPictures::buttonPicture_data()
+void TestPictures::buttonPicture_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QList<int>>("colours"); // palette indices the picture must show
@@ -164,14 +165,14 @@ void TstPictures::buttonPicture_data()
     QTest::newRow("cross") << "cross.bmp" << QList<int>{9, 0};
 }
 
-void TstPictures::buttonPicture()
+void TestPictures::buttonPicture()
 {
     QFETCH(QString, file);
     QFETCH(QList<int>, colours);
     const QByteArray b = ReadAsset(file);
     QVERIFY2(b.size() >= 54 + 64, qPrintable(file));
     QCOMPARE(b.left(2), QByteArray("BM"));
-    const InfoHeader info = ReadInfoHeader(b, 14);
+    const TInfoHeader info = ReadInfoHeader(b, 14);
     QCOMPARE(info.size, 40u);
     QCOMPARE(info.width, 21);
     QCOMPARE(info.height, 21);
@@ -192,7 +193,7 @@ void TstPictures::buttonPicture()
         QVERIFY2(used.contains(colour), qPrintable(QString::number(colour)));
 }
 
-void TstPictures::resourceList()
+void TestPictures::resourceList()
 {
     QFile qrc(AssetPath(QStringLiteral("resources.qrc")));
     QVERIFY(qrc.open(QIODevice::ReadOnly));
@@ -216,5 +217,5 @@ void TstPictures::resourceList()
         QVERIFY2(QFile::exists(AssetPath(f)), qPrintable(f));
 }
 
-QTEST_GUILESS_MAIN(TstPictures)
+QTEST_GUILESS_MAIN(TestPictures)
 #include "tst_pictures.moc"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of DrawDial: which layers it turns, the composition, and handlers nested in its pumps.
 #include "dial/dial.h"
 #include "dial/turning.h"
@@ -30,7 +31,7 @@ class TestDial : public QObject
 namespace {
 constexpr int Size = 24;
 
-TImage Layer(QRgb colour, int size = Size)
+TImage StripedLayer(QRgb colour, int size = Size)
 {
     QImage image(size, size, QImage::Format_RGB32);
     image.fill(qRgb(0, 0, 0));
@@ -75,8 +76,8 @@ void TestDial::init()
     Scene = TImage(face.copy());
     const QRgb colours[3] = {qRgb(200, 10, 10), qRgb(10, 200, 10), qRgb(10, 10, 200)};
     for (int k = MK; k <= ARK; ++k) {
-        Layers[k].Source = Layer(colours[k]);
-        Layers[k].Turned = Layer(colours[k]);
+        Layers[k].Source = StripedLayer(colours[k]);
+        Layers[k].Turned = StripedLayer(colours[k]);
         Layers[k].Turned.SetTransparent(true);
     }
     CenterX = CenterY = Size / 2;
@@ -157,8 +158,8 @@ void TestDial::nestedSetBackLeavesOneAngle()
 
 void TestDial::layerOfOtherSizeTurnsAboutCommonCentre()
 {
-    Layers[KZ].Source = Layer(qRgb(50, 60, 70), Size + 7);
-    Layers[KZ].Turned = Layer(qRgb(50, 60, 70), Size + 7);
+    Layers[KZ].Source = StripedLayer(qRgb(50, 60, 70), Size + 7);
+    Layers[KZ].Turned = StripedLayer(qRgb(50, 60, 70), Size + 7);
     LayerAngle[KZ] = -0.3f;
     DrawDial();
     QCOMPARE(Layers[KZ].Turned.Image(), Reference(Layers[KZ].Source, -0.3f).Image());

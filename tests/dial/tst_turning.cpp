@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the layer turning: every kernel gives exactly the plain rule's pixels, and the
 // plain rule's own edge cases.
 #include "dial/turning.h"
@@ -88,7 +89,7 @@ QString AngleText(float angle)
 
 } // namespace
 
-class TstTurning : public QObject
+class TestTurning : public QObject
 {
     Q_OBJECT
 
@@ -123,8 +124,9 @@ class TstTurning : public QObject
     void shippedLayers();
 };
 
-const std::vector<TImage> &TstTurning::References(const QString &key, const TImage &src, int32_t cx,
-                                                  int32_t cy, const std::vector<float> &angles)
+const std::vector<TImage> &TestTurning::References(const QString &key, const TImage &src,
+                                                   int32_t cx, int32_t cy,
+                                                   const std::vector<float> &angles)
 {
     if (key != referenceKey) {
         referenceKey.clear();
@@ -136,8 +138,8 @@ const std::vector<TImage> &TstTurning::References(const QString &key, const TIma
     return references;
 }
 
-void TstTurning::CompareWithPlain(int kernel, const QString &key, const TImage &src, int32_t cx,
-                                  int32_t cy, const std::vector<float> &angles)
+void TestTurning::CompareWithPlain(int kernel, const QString &key, const TImage &src, int32_t cx,
+                                   int32_t cy, const std::vector<float> &angles)
 {
     const std::vector<TImage> &want = References(key, src, cx, cy, angles);
     TImage got = Blank(src.Width(), src.Height(), qRgb(1, 2, 3));
@@ -169,7 +171,7 @@ void TstTurning::CompareWithPlain(int kernel, const QString &key, const TImage &
              qPrintable(QStringLiteral("%1 mismatches; first at %2").arg(mismatches).arg(first)));
 }
 
-void TstTurning::plainAngleZeroCopies_data()
+void TestTurning::plainAngleZeroCopies_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
@@ -182,7 +184,7 @@ void TstTurning::plainAngleZeroCopies_data()
     QTest::newRow("720 degrees") << 216 << 216 << DegreesAngle(720);
 }
 
-void TstTurning::plainAngleZeroCopies()
+void TestTurning::plainAngleZeroCopies()
 {
     QFETCH(int, width);
     QFETCH(int, height);
@@ -194,7 +196,7 @@ void TstTurning::plainAngleZeroCopies()
                 QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) moved").arg(j).arg(i)));
 }
 
-void TstTurning::plainCentreKeepsCentre()
+void TestTurning::plainCentreKeepsCentre()
 {
     const TImage even = Texture(216, 216), odd = Texture(173, 151);
     std::vector<float> angles = {0.0f, 1e-30f, 1e6f, -1e6f, 3.0e38f};
@@ -206,7 +208,7 @@ void TstTurning::plainCentreKeepsCentre()
     }
 }
 
-void TstTurning::plainQuarterTurns_data()
+void TestTurning::plainQuarterTurns_data()
 {
     QTest::addColumn<int>("degrees");
     QTest::addColumn<bool>("row0Black");
@@ -221,7 +223,7 @@ void TstTurning::plainQuarterTurns_data()
 
 // At a multiple of 90 degrees the rule is a permutation of the pixels, the source of (j, i)
 // being c + R(a)·d with cos a and sin a whole; the pixels pushed off the image are black.
-void TstTurning::plainQuarterTurns()
+void TestTurning::plainQuarterTurns()
 {
     QFETCH(int, degrees);
     QFETCH(bool, row0Black);
@@ -244,7 +246,7 @@ void TstTurning::plainQuarterTurns()
         }
 }
 
-void TstTurning::plainBottomLeftBlack_data()
+void TestTurning::plainBottomLeftBlack_data()
 {
     QTest::addColumn<int>("side");
     QTest::addColumn<bool>("alwaysBlack");
@@ -255,7 +257,7 @@ void TstTurning::plainBottomLeftBlack_data()
     QTest::newRow("432") << 432 << true;
 }
 
-void TstTurning::plainBottomLeftBlack()
+void TestTurning::plainBottomLeftBlack()
 {
     QFETCH(int, side);
     QFETCH(bool, alwaysBlack);
@@ -277,7 +279,7 @@ void TstTurning::plainBottomLeftBlack()
     QCOMPARE(black, alwaysBlack);
 }
 
-void TstTurning::wholeDegrees_data()
+void TestTurning::wholeDegrees_data()
 {
     QTest::addColumn<int>("kernel");
     QTest::addColumn<int>("sign");
@@ -287,7 +289,7 @@ void TstTurning::wholeDegrees_data()
 }
 
 // Every angle the settings give, both ways round.
-void TstTurning::wholeDegrees()
+void TestTurning::wholeDegrees()
 {
     QFETCH(int, kernel);
     QFETCH(int, sign);
@@ -300,7 +302,7 @@ void TstTurning::wholeDegrees()
                      angles);
 }
 
-void TstTurning::specialAngles_data()
+void TestTurning::specialAngles_data()
 {
     QTest::addColumn<int>("kernel");
     for (const auto &k : Kernels)
@@ -309,7 +311,7 @@ void TstTurning::specialAngles_data()
 
 // Zeros, whole turns, the neighbours of the multiples of 30 degrees, the course setter's
 // sums, angles past the walk's limit, and random ones.
-void TstTurning::specialAngles()
+void TestTurning::specialAngles()
 {
     QFETCH(int, kernel);
     if (!Runnable(kernel))
@@ -346,7 +348,7 @@ void TstTurning::specialAngles()
     CompareWithPlain(kernel, QStringLiteral("special"), Texture(216, 216), 108, 108, angles);
 }
 
-void TstTurning::sizes_data()
+void TestTurning::sizes_data()
 {
     QTest::addColumn<int>("kernel");
     QTest::addColumn<int>("width");
@@ -370,7 +372,7 @@ void TstTurning::sizes_data()
 }
 
 // Large and odd layers, whose rows end in a part of a vector.
-void TstTurning::sizes()
+void TestTurning::sizes()
 {
     QFETCH(int, kernel);
     QFETCH(int, width);
@@ -387,7 +389,7 @@ void TstTurning::sizes()
                      Texture(width, height), cx, cy, angles);
 }
 
-void TstTurning::destinationOfOtherSize_data()
+void TestTurning::destinationOfOtherSize_data()
 {
     QTest::addColumn<int>("kernel");
     QTest::addColumn<int>("width");
@@ -400,7 +402,7 @@ void TstTurning::destinationOfOtherSize_data()
 
 // The rows go from the bottom up, so a write past the end of a row would spoil the row
 // below, already checked; columns and rows beyond the source keep their colour.
-void TstTurning::destinationOfOtherSize()
+void TestTurning::destinationOfOtherSize()
 {
     QFETCH(int, kernel);
     QFETCH(int, width);
@@ -426,7 +428,7 @@ void TstTurning::destinationOfOtherSize()
         }
 }
 
-void TstTurning::shippedLayers_data()
+void TestTurning::shippedLayers_data()
 {
     QTest::addColumn<int>("kernel");
     QTest::addColumn<QString>("file");
@@ -438,7 +440,7 @@ void TstTurning::shippedLayers_data()
 
 // The layers as shipped, at angles that the settings and the flight give them, turned about
 // the centre of MK.bmp.
-void TstTurning::shippedLayers()
+void TestTurning::shippedLayers()
 {
     QFETCH(int, kernel);
     QFETCH(QString, file);
@@ -463,5 +465,5 @@ void TstTurning::shippedLayers()
     CompareWithPlain(kernel, file, TImage(layer), mk.width() / 2, mk.height() / 2, angles);
 }
 
-QTEST_GUILESS_MAIN(TstTurning)
+QTEST_GUILESS_MAIN(TestTurning)
 #include "tst_turning.moc"

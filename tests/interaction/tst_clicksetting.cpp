@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the click's direction and the values it gives each quantity.
 #include "interaction/clicksetting.h"
 

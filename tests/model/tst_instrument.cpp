@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the instrument's arithmetic: angles, the carry of КУР, the readouts, the steps.
 #include "model/instrument.h"
 

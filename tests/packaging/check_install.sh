@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build into a scratch DESTDIR under a made-up prefix and checks what lands there.
 # Usage: check_install.sh BUILD_DIR DATADIR BINDIR MANDIR DOCDIR VERSION (the folders relative to
 # the prefix).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bitmap files for the reader's tests, written field by field, and the outcome of reading them
 // from memory or from a file.
 #pragma once
@@ -69,7 +70,7 @@ inline std::vector<QRgb> Ramp()
 
 /// A bitmap file written field by field; by default a valid 2 x 2 24-bit bottom-up image whose
 /// top row is red, white and bottom row blue, green.
-struct Bmp
+struct TBmp
 {
     QByteArray signature = "BM";
     quint32 infoSize = 40;
@@ -121,49 +122,49 @@ struct Bmp
 };
 
 /// A valid 2 x 1 8-bit image of indices 0, 1 with a two-entry palette.
-inline Bmp Indexed8()
+inline TBmp Indexed8()
 {
-    return Bmp{.width = 2,
-               .height = 1,
-               .bpp = 8,
-               .clrUsed = 2,
-               .palette = {C0, C1},
-               .pixels = Bytes({0, 1, 0, 0})};
+    return TBmp{.width = 2,
+                .height = 1,
+                .bpp = 8,
+                .clrUsed = 2,
+                .palette = {C0, C1},
+                .pixels = Bytes({0, 1, 0, 0})};
 }
 
 /// A 3 x 1 RLE8 image with the given stream.
 inline QByteArray Rle8(const QByteArray &stream)
 {
-    return Bmp{.width = 3,
-               .height = 1,
-               .bpp = 8,
-               .compression = BI_RLE8,
-               .clrUsed = 2,
-               .palette = {C0, C1},
-               .pixels = stream}
+    return TBmp{.width = 3,
+                .height = 1,
+                .bpp = 8,
+                .compression = BI_RLE8,
+                .clrUsed = 2,
+                .palette = {C0, C1},
+                .pixels = stream}
         .Build();
 }
 
 /// A 2 x 1 16-bit bit-field image with the given masks.
 inline QByteArray Fields16(std::vector<quint32> masks)
 {
-    return Bmp{.width = 2,
-               .height = 1,
-               .bpp = 16,
-               .compression = BI_BITFIELDS,
-               .masks = masks,
-               .pixels = Bytes({0, 0xf8, 0x1f, 0})}
+    return TBmp{.width = 2,
+                .height = 1,
+                .bpp = 16,
+                .compression = BI_BITFIELDS,
+                .masks = masks,
+                .pixels = Bytes({0, 0xf8, 0x1f, 0})}
         .Build();
 }
 
 /// bmp with another RLE stream, or another size.
-inline Bmp With(Bmp bmp, const QByteArray &stream)
+inline TBmp With(TBmp bmp, const QByteArray &stream)
 {
     bmp.pixels = stream;
     return bmp;
 }
 
-inline Bmp With(Bmp bmp, qint32 width, qint32 height)
+inline TBmp With(TBmp bmp, qint32 width, qint32 height)
 {
     bmp.width = width;
     bmp.height = height;
@@ -184,18 +185,18 @@ inline QByteArray LineEnds(int n)
 /// A width x height RLE8 image of one palette entry with the given stream: 58 bytes and the stream.
 inline QByteArray RleOf(qint32 width, qint32 height, const QByteArray &stream)
 {
-    return Bmp{.width = width,
-               .height = height,
-               .bpp = 8,
-               .compression = BI_RLE8,
-               .clrUsed = 1,
-               .palette = {C1},
-               .pixels = stream}
+    return TBmp{.width = width,
+                .height = height,
+                .bpp = 8,
+                .compression = BI_RLE8,
+                .clrUsed = 1,
+                .palette = {C1},
+                .pixels = stream}
         .Build();
 }
 
 /// A row of decodes(): the file, its size from the header and its pixels, top row first.
-inline void Valid(const char *name, const Bmp &bmp, const QList<QRgb> &pixels)
+inline void Valid(const char *name, const TBmp &bmp, const QList<QRgb> &pixels)
 {
     QTest::addRow("%s", name) << bmp.Build() << int(bmp.width) << int(std::abs(bmp.height))
                               << pixels;

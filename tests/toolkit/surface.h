@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A window to put controls on in the toolkit's tests: it paints itself magenta, so that what a
 // control leaves unpainted shows, and counts the clicks that reach it.
 #pragma once
@@ -13,10 +14,10 @@ inline constexpr QRgb highlight = qRgb(255, 255, 255);
 
 /// A window that paints itself magenta, so that whatever a control leaves unpainted shows, while
 /// its palette gives the controls grey as background; it counts the clicks that reach it.
-class Surface : public QWidget
+class TSurface : public QWidget
 {
   public:
-    Surface()
+    TSurface()
     {
         QPalette palette = this->palette();
         palette.setColor(QPalette::Window, grey);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the bitmap reader's decoding: valid files of every header, depth and compression
 // decode to known pixels, and every malformed file gives its one message, in the documented order
 // of checks, from memory and from a file alike.
@@ -142,18 +143,18 @@ void TestBitmap::decodes_data()
            .pixels = Bytes({3, 0x12, 0, 5, 0x45, 0x67, 0x80, 0, 0, 1})},
           {ramp[1], ramp[2], ramp[1], ramp[4], ramp[5], ramp[6], ramp[7], ramp[8]});
     // Runs that pass the row's end are clipped there, and the cursor stays at the row's end.
-    const Bmp rle8{.width = 3,
-                   .height = 1,
-                   .bpp = 8,
-                   .compression = BI_RLE8,
-                   .clrUsed = 2,
-                   .palette = {C0, C1}};
-    const Bmp rle4{.width = 3,
-                   .height = 1,
-                   .bpp = 4,
-                   .compression = BI_RLE4,
-                   .clrUsed = 2,
-                   .palette = {C0, C1}};
+    const TBmp rle8{.width = 3,
+                    .height = 1,
+                    .bpp = 8,
+                    .compression = BI_RLE8,
+                    .clrUsed = 2,
+                    .palette = {C0, C1}};
+    const TBmp rle4{.width = 3,
+                    .height = 1,
+                    .bpp = 4,
+                    .compression = BI_RLE4,
+                    .clrUsed = 2,
+                    .palette = {C0, C1}};
     Valid("RLE8 run past the row is clipped", With(rle8, Bytes({4, 1, 0, 1})), {C1, C1, C1});
     Valid("RLE8 runs after a clipped one are dropped", With(rle8, Bytes({2, 0, 3, 1, 2, 0, 0, 1})),
           {C0, C0, C1});
@@ -220,10 +221,10 @@ void TestBitmap::rejects_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("message");
 
-    const QByteArray whole = Bmp{}.Build();
-    const QByteArray core = Bmp{.infoSize = 12, .bpp = 1, .palette = {C0, C1}}.Build();
+    const QByteArray whole = TBmp{}.Build();
+    const QByteArray core = TBmp{.infoSize = 12, .bpp = 1, .palette = {C0, C1}}.Build();
 
-    QTest::addRow("signature BA") << Bmp{.signature = "BA"}.Build() << NotValid;
+    QTest::addRow("signature BA") << TBmp{.signature = "BA"}.Build() << NotValid;
     QTest::addRow("two bytes not BM") << QByteArray("XY") << NotValid;
     QTest::addRow("one byte") << QByteArray("B") << ReadError;
     QTest::addRow("just BM") << QByteArray("BM") << ReadError;
@@ -231,39 +232,40 @@ void TestBitmap::rejects_data()
     QTest::addRow("cut in info size") << whole.left(16) << ReadError;
     QTest::addRow("cut in info header") << whole.left(30) << ReadError;
     QTest::addRow("cut in core header") << core.left(20) << ReadError;
-    QTest::addRow("info size 64") << Bmp{.infoSize = 64}.Build() << NotValid;
+    QTest::addRow("info size 64") << TBmp{.infoSize = 64}.Build() << NotValid;
     QTest::addRow("info size 64 checked before the cut")
-        << Bmp{.infoSize = 64}.Build().left(20) << NotValid;
+        << TBmp{.infoSize = 64}.Build().left(20) << NotValid;
     QTest::addRow("cut in masks") << Fields16({0xf800, 0x07e0, 0x001f}).left(14 + 40 + 6)
                                   << ReadError;
     QTest::addRow("cut in palette") << Indexed8().Build().left(14 + 40 + 5) << ReadError;
     QTest::addRow("cut in core palette") << core.left(14 + 12 + 4) << ReadError;
     QTest::addRow("cut in pixel data") << whole.left(whole.size() - 1) << ReadError;
-    QTest::addRow("width 0") << Bmp{.width = 0}.Build() << NotValid;
-    QTest::addRow("width -1") << Bmp{.width = -1}.Build() << NotValid;
-    QTest::addRow("height 0") << Bmp{.height = 0}.Build() << NotValid;
-    QTest::addRow("core height 0") << Bmp{.infoSize = 12, .height = 0}.Build() << NotValid;
-    QTest::addRow("width 16385") << Bmp{.width = 16385, .height = 1}.Build() << NotValid;
-    QTest::addRow("height -16385") << Bmp{.width = 1, .height = -16385}.Build() << NotValid;
-    QTest::addRow("height INT_MIN") << Bmp{.width = 1, .height = INT_MIN}.Build() << NotValid;
-    QTest::addRow("over 128 MiB") << Bmp{.width = 16384, .height = 2049}.Build() << NotValid;
+    QTest::addRow("width 0") << TBmp{.width = 0}.Build() << NotValid;
+    QTest::addRow("width -1") << TBmp{.width = -1}.Build() << NotValid;
+    QTest::addRow("height 0") << TBmp{.height = 0}.Build() << NotValid;
+    QTest::addRow("core height 0") << TBmp{.infoSize = 12, .height = 0}.Build() << NotValid;
+    QTest::addRow("width 16385") << TBmp{.width = 16385, .height = 1}.Build() << NotValid;
+    QTest::addRow("height -16385") << TBmp{.width = 1, .height = -16385}.Build() << NotValid;
+    QTest::addRow("height INT_MIN") << TBmp{.width = 1, .height = INT_MIN}.Build() << NotValid;
+    QTest::addRow("over 128 MiB") << TBmp{.width = 16384, .height = 2049}.Build() << NotValid;
     QTest::addRow("at 128 MiB data missing")
-        << Bmp{.width = 16384, .height = 2048}.Build() << ReadError;
-    QTest::addRow("planes 0") << Bmp{.planes = 0}.Build() << NotValid;
-    QTest::addRow("planes 2") << Bmp{.planes = 2}.Build() << NotValid;
-    QTest::addRow("bpp 2") << Bmp{.bpp = 2}.Build() << NotValid;
-    QTest::addRow("bpp 15") << Bmp{.bpp = 15}.Build() << NotValid;
-    QTest::addRow("RLE8 at depth 4") << Bmp{.bpp = 4, .compression = BI_RLE8}.Build() << NotValid;
-    QTest::addRow("RLE4 at depth 8") << Bmp{.bpp = 8, .compression = BI_RLE4}.Build() << NotValid;
-    QTest::addRow("bit fields at depth 24") << Bmp{.compression = BI_BITFIELDS}.Build() << NotValid;
+        << TBmp{.width = 16384, .height = 2048}.Build() << ReadError;
+    QTest::addRow("planes 0") << TBmp{.planes = 0}.Build() << NotValid;
+    QTest::addRow("planes 2") << TBmp{.planes = 2}.Build() << NotValid;
+    QTest::addRow("bpp 2") << TBmp{.bpp = 2}.Build() << NotValid;
+    QTest::addRow("bpp 15") << TBmp{.bpp = 15}.Build() << NotValid;
+    QTest::addRow("RLE8 at depth 4") << TBmp{.bpp = 4, .compression = BI_RLE8}.Build() << NotValid;
+    QTest::addRow("RLE4 at depth 8") << TBmp{.bpp = 8, .compression = BI_RLE4}.Build() << NotValid;
+    QTest::addRow("bit fields at depth 24")
+        << TBmp{.compression = BI_BITFIELDS}.Build() << NotValid;
     QTest::addRow("bit fields at depth 8")
-        << Bmp{.bpp = 8, .compression = BI_BITFIELDS}.Build() << NotValid;
-    QTest::addRow("compression 4") << Bmp{.compression = 4}.Build() << NotValid;
-    QTest::addRow("compression 6") << Bmp{.bpp = 32, .compression = 6}.Build() << NotValid;
-    QTest::addRow("RLE top-down") << Bmp{.height = -1, .bpp = 8, .compression = BI_RLE8}.Build()
+        << TBmp{.bpp = 8, .compression = BI_BITFIELDS}.Build() << NotValid;
+    QTest::addRow("compression 4") << TBmp{.compression = 4}.Build() << NotValid;
+    QTest::addRow("compression 6") << TBmp{.bpp = 32, .compression = 6}.Build() << NotValid;
+    QTest::addRow("RLE top-down") << TBmp{.height = -1, .bpp = 8, .compression = BI_RLE8}.Build()
                                   << NotValid;
-    QTest::addRow("clrUsed 3 at depth 1") << Bmp{.bpp = 1, .clrUsed = 3}.Build() << NotValid;
-    QTest::addRow("clrUsed 257 at depth 8") << Bmp{.bpp = 8, .clrUsed = 257}.Build() << NotValid;
+    QTest::addRow("clrUsed 3 at depth 1") << TBmp{.bpp = 1, .clrUsed = 3}.Build() << NotValid;
+    QTest::addRow("clrUsed 257 at depth 8") << TBmp{.bpp = 8, .clrUsed = 257}.Build() << NotValid;
     QTest::addRow("mask zero") << Fields16({0xf800, 0, 0x001f}) << NotValid;
     QTest::addRow("mask not contiguous") << Fields16({0xa800, 0x07e0, 0x001f}) << NotValid;
     QTest::addRow("masks overlap") << Fields16({0xfc00, 0x07e0, 0x001f}) << NotValid;
@@ -288,14 +290,14 @@ void TestBitmap::rejects_data()
     QTest::addRow("RLE cut before its end mark, before amplification")
         << RleOf(16384, 2048, Bytes({2, 0})) << ReadError;
     QTest::addRow("offset past end")
-        << Bmp{.offBits = quint32(whole.size() + 1)}.Build() << ReadError;
-    QTest::addRow("offset at end") << Bmp{.offBits = quint32(whole.size())}.Build() << ReadError;
+        << TBmp{.offBits = quint32(whole.size() + 1)}.Build() << ReadError;
+    QTest::addRow("offset at end") << TBmp{.offBits = quint32(whole.size())}.Build() << ReadError;
     // Earlier checks win over later ones.
     QTest::addRow("bad planes before cut palette")
-        << Bmp{.planes = 2, .bpp = 8, .clrUsed = 2, .palette = {C0, C1}}.Build().left(14 + 40 + 5)
+        << TBmp{.planes = 2, .bpp = 8, .clrUsed = 2, .palette = {C0, C1}}.Build().left(14 + 40 + 5)
         << NotValid;
     QTest::addRow("clrUsed too big before offset past end")
-        << Bmp{.bpp = 8, .clrUsed = 257, .offBits = 100000}.Build() << NotValid;
+        << TBmp{.bpp = 8, .clrUsed = 257, .offBits = 100000}.Build() << NotValid;
     QTest::addRow("cut pixels before bad masks")
         << Fields16({0, 0, 0}).left(14 + 40 + 12 + 3) << ReadError;
 }
@@ -358,26 +360,26 @@ void TestBitmap::fileAndMemoryAgree_data()
     }
     stream += Bytes({0, 1});
     QTest::addRow("32-bit rows of 8000 bytes")
-        << Bmp{.width = 2000, .height = 3, .bpp = 32, .pixels = wide}.Build();
+        << TBmp{.width = 2000, .height = 3, .bpp = 32, .pixels = wide}.Build();
     QTest::addRow("24-bit rows of 12 bytes")
-        << Bmp{.width = 4, .height = 1000, .bpp = 24, .pixels = tall}.Build();
-    QTest::addRow("RLE8 stream of 7202 bytes") << Bmp{.width = 12,
-                                                      .height = 600,
-                                                      .bpp = 8,
-                                                      .compression = BI_RLE8,
-                                                      .clrUsed = 4,
-                                                      .palette = {C0, C1, C2, C3},
-                                                      .pixels = stream}
+        << TBmp{.width = 4, .height = 1000, .bpp = 24, .pixels = tall}.Build();
+    QTest::addRow("RLE8 stream of 7202 bytes") << TBmp{.width = 12,
+                                                       .height = 600,
+                                                       .bpp = 8,
+                                                       .compression = BI_RLE8,
+                                                       .clrUsed = 4,
+                                                       .palette = {C0, C1, C2, C3},
+                                                       .pixels = stream}
                                                       .Build();
     QTest::addRow("cut in the last row")
-        << Bmp{.width = 4, .height = 1000, .bpp = 24, .pixels = tall}.Build().chopped(1);
-    QTest::addRow("RLE8 cut before its end mark") << Bmp{.width = 12,
-                                                         .height = 600,
-                                                         .bpp = 8,
-                                                         .compression = BI_RLE8,
-                                                         .clrUsed = 4,
-                                                         .palette = {C0, C1, C2, C3},
-                                                         .pixels = stream.chopped(2)}
+        << TBmp{.width = 4, .height = 1000, .bpp = 24, .pixels = tall}.Build().chopped(1);
+    QTest::addRow("RLE8 cut before its end mark") << TBmp{.width = 12,
+                                                          .height = 600,
+                                                          .bpp = 8,
+                                                          .compression = BI_RLE8,
+                                                          .clrUsed = 4,
+                                                          .palette = {C0, C1, C2, C3},
+                                                          .pixels = stream.chopped(2)}
                                                          .Build();
 }
 

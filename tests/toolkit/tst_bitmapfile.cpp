@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the bitmap reader's files: opening by name, the messages of a file that cannot be
 // opened, files that are no regular files, long files, and working directories whose names are
 // not UTF-8.
@@ -82,7 +83,7 @@ void TestBitmapFile::loadsFile()
     QVERIFY(dir.isValid());
     QFile f(dir.filePath("ok.bmp"));
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(Bmp{}.Build());
+    f.write(TBmp{}.Build());
     f.close();
 
     const TImage image = LoadBitmapFile(f.fileName());
@@ -130,7 +131,7 @@ void TestBitmapFile::readsOnlyWhatHeadersAnnounce_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QList<QRgb>>("pixels");
-    QTest::addRow("24-bit") << Bmp{}.Build() << QList<QRgb>{Red, White, Blue, Green};
+    QTest::addRow("24-bit") << TBmp{}.Build() << QList<QRgb>{Red, White, Blue, Green};
     QTest::addRow("RLE8") << Rle8(Bytes({1, 1, 2, 0, 0, 1})) << QList<QRgb>{C1, C0, C0};
 }
 
@@ -218,7 +219,7 @@ void TestBitmapFile::workingDirectoryNotUtf8()
     QVERIFY(dir.isValid());
     const QByteArray path = QFile::encodeName(dir.path()) + '/' + folder;
     QCOMPARE(::mkdir(path.constData(), 0700), 0);
-    QVERIFY(WriteRaw(path + "/KZ.bmp", Bmp{}.Build()));
+    QVERIFY(WriteRaw(path + "/KZ.bmp", TBmp{}.Build()));
     const QByteArray previous = WorkingDirectory();
     QCOMPARE(::chdir(path.constData()), 0);
     const QString here = QFile::decodeName(WorkingDirectory());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the numeric fields' value rules: parsing a text, reading it, clamping a write.
 #include "toolkit/field.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of TInputFile, the system's file access behind the bitmap reader: what opening a name
 // comes to, and reads at offsets, up to an end that may have moved since the file was opened.
 // Written with Qt's own file calls, so that every system's TInputFile is held to the same cases.

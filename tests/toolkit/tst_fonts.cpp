@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the panel and field fonts: the installed families are the ones used, and the field
 // font holds every character a field accepts.
 #include "toolkit/fonts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of TForm: the client size under a frame, asking back an imposed size, and the window's
 // events in the program's own form, driven by real Qt events.
 #include "tests/app/boxwatcher.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of TImageControl's accessibility: the picture's click as its own action and its window's.
 #include "toolkit/imagecontrol.h"
 

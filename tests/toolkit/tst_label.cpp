@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of TLabel: sizing to its text, keeping its box, repainting and painting.
 #include "tests/toolkit/surface.h"
 #include "toolkit/fonts.h"
@@ -9,7 +10,7 @@
 namespace {
 
 /// Counts its paints, to see whether a call repainted it.
-class CountingLabel : public TLabel
+class TCountingLabel : public TLabel
 {
   public:
     using TLabel::TLabel;
@@ -60,7 +61,7 @@ void TestLabel::initTestCase()
 
 void TestLabel::labelSizesToText()
 {
-    Surface surface;
+    TSurface surface;
     auto *label = new TLabel(&surface);
     label->setFont(PanelFont());
     label->move(5, 25);
@@ -76,7 +77,7 @@ void TestLabel::labelSizesToText()
 
 void TestLabel::labelKeepsSizeAgainstSetGeometry()
 {
-    Surface surface;
+    TSurface surface;
     auto *label = new TLabel(&surface);
     label->setFont(PanelFont());
     label->SetCaption(QStringLiteral("ЗМПУ="));
@@ -91,7 +92,7 @@ void TestLabel::labelKeepsSizeAgainstSetGeometry()
 
 void TestLabel::centredLabelKeepsItsBox()
 {
-    Surface surface;
+    TSurface surface;
     auto *label = new TLabel(&surface);
     label->setFont(PanelFont());
     label->SetTransparent(true);
@@ -114,8 +115,8 @@ void TestLabel::centredLabelKeepsItsBox()
 
 void TestLabel::labelSameCaptionDoesNotRepaint()
 {
-    Surface surface;
-    auto *label = new CountingLabel(&surface);
+    TSurface surface;
+    auto *label = new TCountingLabel(&surface);
     label->move(5, 25);
     label->SetCaption(QStringLiteral("МПР=30°"));
     QVERIFY(surface.Show());
@@ -132,7 +133,7 @@ void TestLabel::labelSameCaptionDoesNotRepaint()
 
 void TestLabel::labelOpaqueOrTransparent()
 {
-    Surface surface;
+    TSurface surface;
     auto *opaque = new TLabel(&surface);
     opaque->move(5, 5);
     opaque->SetCaption(QStringLiteral("МК="));

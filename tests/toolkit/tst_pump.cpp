@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the event pump: whatever is pending when it is called runs in that call, however
 // often it ran before with nothing to do, and the waiting form takes events up until its
 // deadline.

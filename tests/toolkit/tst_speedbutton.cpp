@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of TSpeedButton: when a click fires, the group rules, focus, accessibility and the look.
 #include "toolkit/speedbutton.h"
 
@@ -18,7 +19,7 @@ constexpr QRgb highlight = qRgb(255, 255, 255);
 constexpr QRgb shadow = qRgb(128, 128, 128);
 
 /// A form with the flight pair of group 1, a plain button and a member of another group.
-struct Form
+struct TButtonPair
 {
     QWidget window;
     TSpeedButton *flight;
@@ -27,7 +28,7 @@ struct Form
     TSpeedButton *other;
     TSpinEdit *field;
 
-    Form()
+    TButtonPair()
     {
         QPalette palette = window.palette();
         palette.setColor(QPalette::Window, ::window);
@@ -70,7 +71,7 @@ struct Form
 };
 
 /// A 21 x 21 glyph on white with one red pixel at (gx, gy).
-TImage Glyph(int gx, int gy)
+TImage MarkedGlyph(int gx, int gy)
 {
     QImage image(21, 21, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -79,7 +80,7 @@ TImage Glyph(int gx, int gy)
 }
 
 /// The accessible actions that assistive technology finds on button.
-QStringList Actions(QWidget *button)
+QStringList ActionNames(QWidget *button)
 {
     return QAccessible::queryAccessibleInterface(button)->actionInterface()->actionNames();
 }
@@ -142,7 +143,7 @@ void TestSpeedButton::clickFires()
     QFETCH(QPoint, release);
     QFETCH(int, clicks);
 
-    Form form;
+    TButtonPair form;
     QVERIFY(form.Show());
     QSignalSpy clicked(form.plain, &TSpeedButton::clicked);
 
@@ -176,7 +177,7 @@ void TestSpeedButton::groupClick()
     QFETCH(bool, clickFlight);
     QFETCH(bool, flightDownBefore);
 
-    Form form;
+    TButtonPair form;
     QVERIFY(form.Show());
     (flightDownBefore ? form.flight : form.stop)->SetDown(true);
     TSpeedButton *clickedButton = clickFlight ? form.flight : form.stop;
@@ -201,7 +202,7 @@ void TestSpeedButton::groupClick()
 
 void TestSpeedButton::setDownFromCodeFiresNothing()
 {
-    Form form;
+    TButtonPair form;
     QVERIFY(form.Show());
     QSignalSpy flightClicked(form.flight, &TSpeedButton::clicked);
     QSignalSpy stopClicked(form.stop, &TSpeedButton::clicked);
@@ -227,7 +228,7 @@ void TestSpeedButton::setDownFromCodeFiresNothing()
 
 void TestSpeedButton::neverTakesFocus()
 {
-    Form form;
+    TButtonPair form;
     QVERIFY(form.Show());
     form.field->setFocus();
     QSignalSpy entered(form.field, &TSpinEdit::entered);
@@ -244,7 +245,7 @@ void TestSpeedButton::neverTakesFocus()
 
 void TestSpeedButton::accessible()
 {
-    Form form;
+    TButtonPair form;
     form.plain->SetCaption(QStringLiteral("Обнулить"));
     QAccessibleInterface *plain = QAccessible::queryAccessibleInterface(form.plain);
     QVERIFY(plain);
@@ -277,7 +278,7 @@ void TestSpeedButton::accessibleActions()
     QFETCH(bool, enabled);
     QFETCH(QStringList, actions);
 
-    Form form;
+    TButtonPair form;
     TSpeedButton *const buttons[] = {form.flight, form.stop, form.plain};
     TSpeedButton *const target = buttons[button];
     target->setEnabled(enabled);
@@ -285,7 +286,7 @@ void TestSpeedButton::accessibleActions()
     QSignalSpy clicked(target, &TSpeedButton::clicked);
     const bool flightDown = form.flight->Down(), stopDown = form.stop->Down();
 
-    QCOMPARE(Actions(target), actions);
+    QCOMPARE(ActionNames(target), actions);
     // Qt's toggle of a checkable button would pass by the group.
     DoAction(target, QAccessibleActionInterface::toggleAction());
     QCOMPARE(form.flight->Down(), flightDown);
@@ -300,8 +301,8 @@ void TestSpeedButton::accessibleActions()
 
 void TestSpeedButton::flatAtRestShowsBackground()
 {
-    Form form;
-    form.plain->SetGlyph(Glyph(5, 7));
+    TButtonPair form;
+    form.plain->SetGlyph(MarkedGlyph(5, 7));
     QVERIFY(form.Show());
 
     const QImage shot = form.Shot(form.plain);
@@ -316,7 +317,7 @@ void TestSpeedButton::flatAtRestShowsBackground()
 
 void TestSpeedButton::hoverRaisesEdge()
 {
-    Form form;
+    TButtonPair form;
     QVERIFY(form.Show());
     QTest::mouseMove(form.plain, QPoint(13, 13));
     QTRY_VERIFY(form.plain->underMouse());
@@ -333,8 +334,8 @@ void TestSpeedButton::hoverRaisesEdge()
 
 void TestSpeedButton::downShowsDitherAndShiftsGlyph()
 {
-    Form form;
-    form.stop->SetGlyph(Glyph(5, 7));
+    TButtonPair form;
+    form.stop->SetGlyph(MarkedGlyph(5, 7));
     QVERIFY(form.Show());
     QTest::mouseMove(&form.window, QPoint(190, 90));
     QVERIFY(!form.stop->underMouse());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of TSpinEdit with real key and mouse events: reading and writing, typing, stepping,
 // rewriting on leaving, the accessible value.
 #include "tests/toolkit/twofields.h"
@@ -119,7 +120,7 @@ void TestSpinEdit::typing()
     QFETCH(bool, accepted);
 
     QLocale::setDefault(QLocale(locale));
-    TwoFields form;
+    TTwoFields form;
     QVERIFY(form.Show());
     form.first->setFocus();
     form.first->SetText(QStringLiteral("12"));
@@ -142,7 +143,7 @@ void TestSpinEdit::enterIsRefused()
 {
     QFETCH(int, key);
 
-    TwoFields form;
+    TTwoFields form;
     QVERIFY(form.Show());
     form.first->setFocus();
     form.first->SetText(QStringLiteral("400"));
@@ -157,7 +158,7 @@ void TestSpinEdit::enterIsRefused()
 
 void TestSpinEdit::controlKeysEdit()
 {
-    TwoFields form;
+    TTwoFields form;
     QVERIFY(form.Show());
     form.first->setFocus();
     form.first->SetText(QStringLiteral("1234"));
@@ -210,7 +211,7 @@ void TestSpinEdit::focusOutRewrite()
     QFETCH(QString, text);
     QFETCH(QString, after);
 
-    TwoFields form;
+    TTwoFields form;
     QVERIFY(form.Show());
     form.first->setFocus();
     form.first->SetText(text);
@@ -247,7 +248,7 @@ void TestSpinEdit::stepping()
     QFETCH(bool, up);
     QFETCH(QString, after);
 
-    TwoFields form;
+    TTwoFields form;
     QVERIFY(form.Show());
     form.first->setFocus();
 
@@ -263,7 +264,7 @@ void TestSpinEdit::stepping()
 
 void TestSpinEdit::disabledFieldTakesNoInput()
 {
-    TwoFields form;
+    TTwoFields form;
     QVERIFY(form.Show());
     form.second->setFocus();
     form.first->SetText(QStringLiteral("10"));
@@ -296,7 +297,7 @@ void TestSpinEdit::accessibleValue()
 {
     QFETCH(QString, text);
     QFETCH(int, heard);
-    TwoFields fields;
+    TTwoFields fields;
     fields.first->SetText(text);
     QAccessibleInterface *field = QAccessible::queryAccessibleInterface(fields.first);
     QVERIFY(field != nullptr);
@@ -320,7 +321,7 @@ void TestSpinEdit::accessibleWriteKeepsTheRange()
 {
     QFETCH(int, written);
     QFETCH(QString, text);
-    TwoFields fields;
+    TTwoFields fields;
     QAccessible::queryAccessibleInterface(fields.first)->valueInterface()->setCurrentValue(written);
     QCOMPARE(fields.first->Text(), text);
 }

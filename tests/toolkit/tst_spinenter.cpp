@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of TSpinEdit's OnEnter with real focus and mouse events: when entered() fires, and an
 // arrow press that enters the field before it steps.
 #include "tests/toolkit/twofields.h"
@@ -32,7 +33,7 @@ void TestSpinEnter::initTestCase()
 
 void TestSpinEnter::arrowPressEntersBeforeStepping()
 {
-    TwoFields form;
+    TTwoFields form;
     QVERIFY(form.Show());
     form.first->setFocus();
     form.second->SetText(QStringLiteral("30"));
@@ -50,7 +51,7 @@ void TestSpinEnter::arrowPressEntersBeforeStepping()
 
 void TestSpinEnter::releaseTakenByEnteredHandlerEndsThePress()
 {
-    TwoFields form;
+    TTwoFields form;
     QVERIFY(form.Show());
     form.first->setFocus();
     form.second->SetText(QStringLiteral("30"));
@@ -73,7 +74,7 @@ void TestSpinEnter::releaseTakenByEnteredHandlerEndsThePress()
 
 void TestSpinEnter::enteredFiresOnFocusFromAnotherControl()
 {
-    TwoFields form;
+    TTwoFields form;
     QVERIFY(form.Show());
     form.first->setFocus();
     QSignalSpy firstEntered(form.first, &TSpinEdit::entered);
@@ -100,7 +101,7 @@ void TestSpinEnter::enteredFiresOnFocusFromAnotherControl()
 
 void TestSpinEnter::enteredNotOnReactivation()
 {
-    TwoFields form;
+    TTwoFields form;
     QVERIFY(form.Show());
     form.second->setFocus();
     form.second->SetText(QStringLiteral("400"));
@@ -127,7 +128,7 @@ void TestSpinEnter::enteredNotOnReactivation()
 
 void TestSpinEnter::enteredOnFirstActivation()
 {
-    TwoFields form;
+    TTwoFields form;
     QSignalSpy entered(form.first, &TSpinEdit::entered);
     QVERIFY(form.Show());
     QVERIFY(form.first->hasFocus());
@@ -136,7 +137,7 @@ void TestSpinEnter::enteredOnFirstActivation()
 
 void TestSpinEnter::enteredNotAfterContextMenu()
 {
-    TwoFields form;
+    TTwoFields form;
     QVERIFY(form.Show());
     form.first->setFocus();
     QSignalSpy entered(form.first, &TSpinEdit::entered);

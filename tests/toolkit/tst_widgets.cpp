@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the panel's passive controls: bevel pixels, clicks kept, group boxes, the radio group.
 #include "toolkit/bevel.h"
 #include "toolkit/fonts.h"
@@ -45,27 +46,28 @@ void TestWidgets::initTestCase()
 
 void TestWidgets::bevelPixels_data()
 {
-    using Colour = std::function<QRgb(int x, int y, int w, int h)>;
+    using TColour = std::function<QRgb(int x, int y, int w, int h)>;
     QTest::addColumn<int>("shape");
     QTest::addColumn<QSize>("size");
-    QTest::addColumn<Colour>("expected");
+    QTest::addColumn<TColour>("expected");
 
-    QTest::newRow("top line") << int(bsTopLine) << QSize(40, 2) << Colour([](int, int y, int, int) {
-        return y == 0 ? shadow : highlight;
-    });
+    QTest::newRow("top line") << int(bsTopLine) << QSize(40, 2)
+                              << TColour([](int, int y, int, int) {
+                                     return y == 0 ? shadow : highlight;
+                                 });
     QTest::newRow("left line, 3 wide")
-        << int(bsLeftLine) << QSize(3, 40) << Colour([](int x, int, int, int) {
+        << int(bsLeftLine) << QSize(3, 40) << TColour([](int x, int, int, int) {
                return x == 0 ? shadow : x == 1 ? highlight : magenta;
            });
     QTest::newRow("right line") << int(bsRightLine) << QSize(2, 40)
-                                << Colour([](int x, int, int w, int) {
+                                << TColour([](int x, int, int w, int) {
                                        return x == w - 2 ? shadow : highlight;
                                    });
     QTest::newRow("right line, 4 wide")
-        << int(bsRightLine) << QSize(4, 40) << Colour([](int x, int, int w, int) {
+        << int(bsRightLine) << QSize(4, 40) << TColour([](int x, int, int w, int) {
                return x == w - 2 ? shadow : x == w - 1 ? highlight : magenta;
            });
-    QTest::newRow("box") << int(bsBox) << QSize(30, 12) << Colour([](int x, int y, int w, int h) {
+    QTest::newRow("box") << int(bsBox) << QSize(30, 12) << TColour([](int x, int y, int w, int h) {
         if (x == 0 || (y == 0 && x < w - 1))
             return shadow;
         if (x == w - 1 || y == h - 1)
@@ -76,12 +78,12 @@ void TestWidgets::bevelPixels_data()
 
 void TestWidgets::bevelPixels()
 {
-    using Colour = std::function<QRgb(int x, int y, int w, int h)>;
+    using TColour = std::function<QRgb(int x, int y, int w, int h)>;
     QFETCH(int, shape);
     QFETCH(QSize, size);
-    QFETCH(Colour, expected);
+    QFETCH(TColour, expected);
 
-    Surface surface;
+    TSurface surface;
     auto *bevel = new TBevel(TBevelShape(shape), &surface);
     bevel->setGeometry(QRect(QPoint(10, 10), size));
     QVERIFY(surface.Show());
@@ -97,7 +99,7 @@ void TestWidgets::bevelPixels()
 
 void TestWidgets::controlsTakeTheirClicks()
 {
-    Surface surface;
+    TSurface surface;
     auto *bevel = new TBevel(bsTopLine, &surface);
     bevel->setGeometry(10, 10, 100, 2);
     auto *label = new TLabel(&surface);
@@ -115,7 +117,7 @@ void TestWidgets::controlsTakeTheirClicks()
 
 void TestWidgets::groupCaptionInWindowText()
 {
-    Surface surface;
+    TSurface surface;
     auto *box = new TGroupBox(QStringLiteral("Что мы видим"), &surface);
     box->setFont(PanelFont());
     QPalette palette = box->palette();
@@ -199,7 +201,7 @@ void TestWidgets::radioGroupFollowsFont()
 
 void TestWidgets::radioGroupSelection()
 {
-    Surface surface;
+    TSurface surface;
     auto *group = new TRadioGroup(&surface);
     group->setGeometry(10, 10, 186, 91);
     group->SetItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
@@ -220,7 +222,7 @@ void TestWidgets::radioGroupSelection()
 
 void TestWidgets::radioGroupKeyboard()
 {
-    Surface surface;
+    TSurface surface;
     auto *before = new TSpinEdit(&surface);
     before->setGeometry(10, 10, 49, 22);
     auto *group = new TRadioGroup(&surface);
@@ -267,7 +269,7 @@ void TestWidgets::radioGroupAccessibleToggle()
     QFETCH(int, before);
     QFETCH(int, item);
 
-    Surface surface;
+    TSurface surface;
     auto *group = new TRadioGroup(&surface);
     group->setGeometry(10, 10, 186, 91);
     group->SetItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A window with two spin fields for the toolkit's tests, and driving them: the centre of a
 // step arrow, typing characters as key presses.
 #pragma once
@@ -10,13 +11,13 @@
 #include <QVBoxLayout>
 
 /// A window with two fields of the panel's range, the first one first in the Tab order.
-struct TwoFields
+struct TTwoFields
 {
     QWidget window;
     TSpinEdit *first;
     TSpinEdit *second;
 
-    TwoFields()
+    TTwoFields()
     {
         auto *layout = new QVBoxLayout(&window);
         first = new TSpinEdit(&window);
