@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TInputFile on Windows: the one home of the program's file calls. A first version for the
 // cross build; the full one replaces it.
 #include "toolkit/fileaccess.h"
