@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-compiling for 64-bit Windows with Debian's MinGW-w64 compilers of the posix thread
 # model, which Qt's threads need. The Windows builds of Qt and the other libraries are found
 # through CMAKE_PREFIX_PATH: each of its folders is a root the searches stay inside.

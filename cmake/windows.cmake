@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Windows build's own needs: the MinGW runtime DLLs that the program and the tests load,
 # and, when cross-built, Wine to run the tests with.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes Debian's source packages of bookworm main reachable for `apt-get source`, adding a
 # deb-src entry when none is there, and refreshes the package lists once after adding it.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Provides Qt 6.4.2 for 64-bit Windows in the Windows build's cache: unpacked from the
 # ready-built archive when there is one, else built from Debian's qt6-base source with
 # Debian's own host tools. Later runs find it there and do nothing.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The whole Windows build in one command: installs what it needs, provides Qt, libjpeg-turbo
 # and Google Benchmark for 64-bit Windows in a cache outside the tree, cross-builds the
 # program, its tests and the benchmark with MinGW-w64, runs every test under Wine, checks the

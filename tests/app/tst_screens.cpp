@@ -4,6 +4,7 @@
 
 #include "toolkit/application.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryFile>
@@ -63,13 +64,17 @@ void TestScreens::windowsOpenOnThePrimaryScreen()
 // Two screens side by side, the primary one (the first by name) on the right and lower.
 int main(int argc, char **argv)
 {
-    QTemporaryFile config;
+    // The platform's options are split at colons, so the file's name must carry no drive
+    // letter: it is made in the working folder and named relative to it.
+    QTemporaryFile config(QStringLiteral("screens-XXXXXX.json"));
     config.open();
     config.write(R"({"screens": [
         {"name": "a-primary", "x": 1280, "y": 200, "width": 1024, "height": 768},
         {"name": "b-left", "x": 0, "y": 0, "width": 1280, "height": 1024}]})");
     config.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM",
+            "offscreen:configfile=" +
+                QDir::current().relativeFilePath(config.fileName()).toLocal8Bit());
     QApplication application(argc, argv);
     TestScreens test;
     return QTest::qExec(&test, argc, argv);

@@ -1,0 +1,77 @@
+# SPDX-License-Identifier: MIT
+# The Windows program as its users get it: one folder with the program, the Qt and MinGW
+# runtime DLLs, the Qt plugins it loads, the dial images beside it and the licence texts;
+# packed as a zip and as an NSIS installer.
+
+# Everything sits in one folder, so that the program finds its DLLs, Qt its plugins, and the
+# program its dial images in the folder it is started in.
+install(TARGETS vilor3 RUNTIME DESTINATION .)
+install(FILES
+    ${PROJECT_SOURCE_DIR}/assets/Fon.bmp
+    ${PROJECT_SOURCE_DIR}/assets/MK.bmp
+    ${PROJECT_SOURCE_DIR}/assets/KZ.bmp
+    ${PROJECT_SOURCE_DIR}/assets/ARK.bmp
+    DESTINATION .)
+install(FILES ${VILOR_RUNTIME_DLLS} $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui>
+              $<TARGET_FILE:Qt6::Widgets>
+        DESTINATION .)
+# The windows platform, and the style that draws the controls as Windows does; the program
+# reads its pictures itself, so no image format plugin is needed.
+install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
+install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+
+# The licences of what the folder holds: the program's, Qt's (LGPL 3, which builds on the GPL 3)
+# with Debian's record of its source, libjpeg-turbo's, and the MinGW runtime's.
+cmake_path(GET JPEG_INCLUDE_DIR PARENT_PATH jpeg_prefix)
+set(licences
+    "${PROJECT_SOURCE_DIR}/LICENSE\;vilor3.txt"
+    "/usr/share/common-licenses/LGPL-3\;Qt/LGPL-3.txt"
+    "/usr/share/common-licenses/GPL-3\;Qt/GPL-3.txt"
+    "/usr/share/doc/libqt6core6/copyright\;Qt/copyright.txt"
+    "${jpeg_prefix}/share/doc/libjpeg-turbo/LICENSE.md\;libjpeg-turbo/LICENSE.md"
+    "${jpeg_prefix}/share/doc/libjpeg-turbo/README.ijg\;libjpeg-turbo/README.ijg.txt"
+    "/usr/share/doc/gcc-mingw-w64-base/copyright\;MinGW-runtime/gcc-copyright.txt"
+    "/usr/share/doc/mingw-w64-x86-64-dev/copyright\;MinGW-runtime/mingw-w64-copyright.txt")
+foreach(entry ${licences})
+    list(GET entry 0 file)
+    list(GET entry 1 name)
+    if(NOT EXISTS "${file}")
+        message(FATAL_ERROR "The licence text ${file} is missing")
+    endif()
+    cmake_path(GET name PARENT_PATH dir)
+    cmake_path(GET name FILENAME base)
+    install(FILES ${file} DESTINATION licences/${dir} RENAME ${base})
+endforeach()
+
+set(CPACK_GENERATOR ZIP NSIS)
+# The NSIS lines below hold quotes and backslashes, which CPack must pass on as they stand.
+set(CPACK_VERBATIM_VARIABLES ON)
+set(CPACK_PACKAGE_NAME vilor3)
+set(CPACK_PACKAGE_VENDOR "vilor3 authors")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "live demonstration of the ВИЛОР-3 heading and radio-compass indicator")
+set(CPACK_PACKAGE_FILE_NAME vilor3-${PROJECT_VERSION}-win64)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY "ВИЛОР-3")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+# The installer's own file name, apart from the zip's (see windows-cpack.cmake).
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/windows-cpack.cmake)
+
+# A 64-bit installer, into the 64-bit Program Files.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_DISPLAY_NAME "ВИЛОР-3")
+set(CPACK_NSIS_PACKAGE_NAME "ВИЛОР-3 ${PROJECT_VERSION}")
+set(CPACK_NSIS_INSTALLED_ICON_NAME vilor3.exe)
+set(CPACK_NSIS_UNINSTALL_NAME "Uninstall")
+# The Start-menu entry starts the program in its own folder, where its dial images are: a
+# shortcut's working folder is the output path when it is made. Its icon is the program
+# file's first.
+set(CPACK_NSIS_CREATE_ICONS_EXTRA [[
+    SetOutPath "$INSTDIR"
+    CreateShortCut "$SMPROGRAMS\$STARTMENU_FOLDER\ВИЛОР-3.lnk" "$INSTDIR\vilor3.exe" "" "$INSTDIR\vilor3.exe" 0
+]])
+set(CPACK_NSIS_DELETE_ICONS_EXTRA [[
+    Delete "$SMPROGRAMS\$MUI_TEMP\ВИЛОР-3.lnk"
+]])
+include(CPack)
