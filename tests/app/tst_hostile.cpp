@@ -132,26 +132,34 @@ void TestHostile::noRegularFileRefusedAtOnce_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addRow("FIFO") << "fifo";
+#ifdef Q_OS_WIN
+    QTest::addRow("link to NUL") << "nul";
+#else
     QTest::addRow("link to /dev/zero") << "zero";
+#endif
 }
 
 void TestHostile::noRegularFileRefusedAtOnce()
 {
     // Start-up neither hangs nor reads on: the box comes at once, and the window opens.
-#ifdef Q_OS_WIN
-    QSKIP(
-        "Windows has no FIFOs, and a dial file in a folder is no device; the bitmap reader's tests "
-        "try named pipes, device names and a link to NUL");
-#else
     QFETCH(QString, kind);
     TProgram program;
     const QString path = program.dir.filePath(QStringLiteral("KZ.bmp"));
     QVERIFY(QFile::remove(path));
+#ifdef Q_OS_WIN
+    if (kind == QLatin1String("fifo"))
+        QSKIP("Windows has no FIFOs; the bitmap reader's tests try named pipes and device names");
+    if (!MakeFileLink(path, QStringLiteral("\\\\.\\NUL")))
+        QSKIP("this process may not make a symbolic link (a privilege, or Wine)");
+    if (QFile file(path); !file.open(QIODevice::ReadOnly))
+        QSKIP("the link is made but leads to no device (Wine)");
+#else
     if (kind == QLatin1String("fifo"))
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     else
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
     TFifoRelease release(path);
+#endif
     TBoxWatcher boxes;
     QElapsedTimer clock;
     clock.start();
@@ -162,7 +170,6 @@ void TestHostile::noRegularFileRefusedAtOnce()
     QVERIFY(Layers[KZ].Source.Empty());
     QVERIFY(StartMain());
     QCOMPARE(fmMain->pos(), QPoint(238, 150));
-#endif
 }
 
 void TestHostile::errorBoxShowsPlainText()
