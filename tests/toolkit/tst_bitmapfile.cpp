@@ -168,6 +168,9 @@ void TestBitmapFile::refusesWhatIsNoRegularFileAtOnce_data()
                                "//./COM1", "nul.bmp", "folder/NUL.bmp", "folder\\com1 .bmp"})
         QTest::addRow("%s", device) << QString::fromLatin1(device) << NotValid;
     QTest::addRow("link to NUL") << "link" << NotValid;
+    // Wine shows the Unix files on drive Z:, devices among them, under names of no device.
+    QTest::addRow("Unix /dev/zero through Wine") << "Z:\\dev\\zero" << NotValid;
+    QTest::addRow("Unix /dev/null through Wine") << "Z:\\dev\\null" << NotValid;
 #else
     QTest::addRow("FIFO") << "fifo" << NotValid;
     QTest::addRow("link to /dev/zero") << "zero" << NotValid;
@@ -195,6 +198,10 @@ void TestBitmapFile::refusesWhatIsNoRegularFileAtOnce()
             QSKIP("this process may not make a symbolic link (a privilege, or Wine)");
         if (QFile file(path); !file.open(QIODevice::ReadOnly))
             QSKIP("the link is made but leads to no device (Wine)");
+    } else if (kind.startsWith(QLatin1String("Z:"))) {
+        if (QFile file(kind); !file.open(QIODevice::ReadOnly))
+            QSKIP("no Unix devices on drive Z: (only Wine shows them there)");
+        path = kind;
     } else if (kind.startsWith(QLatin1String("folder"))) {
         path = dir.filePath(kind);
     } else {
