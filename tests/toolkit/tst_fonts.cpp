@@ -45,7 +45,7 @@ void TestFonts::familiesAreInstalled_data()
     // The design's family where the system has it; the stand-ins come with the program.
     const QStringList installed = QFontDatabase::families();
     const auto expected = [&](const QString &design, const QString &standIn) {
-        const QString family = installed.contains(design) ? design : standIn;
+        const QString family = installed.contains(design, Qt::CaseInsensitive) ? design : standIn;
         qInfo("%s: %s", qPrintable(design), qPrintable(family));
         return family;
     };
