@@ -70,18 +70,26 @@ if (cd "$top" && grep -n -E 'platformName|^\s*#\s*include\s+<(QtGui/)?QWindow>' 
     status=1
 fi
 
-# POSIX file calls stand in one file only, behind TInputFile, so that another system needs
+# Each system's file calls stand in one file only, behind TInputFile, so that another system needs
 # another file of that kind and no change elsewhere. tests/ and fuzz/ are left out: they make the
-# FIFOs, sockets and files in memory that the reader is tried on.
+# FIFOs, sockets, named pipes and files in memory that the reader is tried on.
 posix_home=toolkit/fileaccess_posix.cpp
 posix_calls='#\s*include\s*<(fcntl|unistd|sys/stat)\.h>|(^|[^[:alnum:]_.>:])(::)?(open|read|close|pread|pwrite|write|fstat|fcntl|lseek)\s*\([^)]'
-while IFS= read -r file; do
-    [[ $file == "$posix_home" ]] && continue
-    # Comments are left out, so that a note may name a call.
-    if sed -E 's://.*$::' "$top/$file" | grep -n -E "$posix_calls" | sed "s|^|$file:|" | grep .; then
-        echo "$file: POSIX file calls outside $posix_home"
-        status=1
-    fi
-done < <(cd "$top" && ls app/*.{h,cpp} interaction/*.{h,cpp} model/*.{h,cpp} dial/*.{h,cpp} \
-    toolkit/*.{h,cpp} tools/*.{h,cpp} bench/*.cpp 2>/dev/null)
+win_home=toolkit/fileaccess_win.cpp
+win_calls='#\s*include\s*<(windows|fileapi|io)\.h>|(^|[^[:alnum:]_])(CreateFile[AW2]?|ReadFile(Ex)?|WriteFile(Ex)?|CloseHandle|GetFileType|GetFileSize(Ex)?|SetFilePointer(Ex)?|_w?open|_read|_lseeki64)\s*\('
+check_calls()
+{
+    local home=$1 calls=$2 system=$3 file
+    while IFS= read -r file; do
+        [[ $file == "$home" ]] && continue
+        # Comments are left out, so that a note may name a call.
+        if sed -E 's://.*$::' "$top/$file" | grep -n -E "$calls" | sed "s|^|$file:|" | grep .; then
+            echo "$file: $system file calls outside $home"
+            status=1
+        fi
+    done < <(cd "$top" && ls app/*.{h,cpp} interaction/*.{h,cpp} model/*.{h,cpp} dial/*.{h,cpp} \
+        toolkit/*.{h,cpp} tools/*.{h,cpp} bench/*.cpp 2>/dev/null)
+}
+check_calls "$posix_home" "$posix_calls" POSIX
+check_calls "$win_home" "$win_calls" Win32
 exit $status

@@ -7,6 +7,7 @@
 #include "toolkit/fileaccess.h"
 
 #include <QByteArrayView>
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -469,10 +470,11 @@ TImage Decode(TReader &rd)
 }
 
 /// The name expanded against the working directory, for a message only: a directory name that is
-/// not in the locale's encoding is decoded as well as it can be, its stray bytes replaced.
+/// not in the locale's encoding is decoded as well as it can be, its stray bytes replaced. The
+/// separators are the system's own (backslashes on Windows).
 QString FullPath(const QString &fileName)
 {
-    return QFileInfo(fileName).absoluteFilePath();
+    return QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
 }
 
 } // namespace

@@ -1,14 +1,29 @@
 // SPDX-License-Identifier: MIT
-// The two fonts of the control panel, as installed stand-ins for the original Windows fonts.
+// The two fonts of the control panel: the design's own Windows fonts where they are installed,
+// else installed stand-ins.
 #pragma once
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
-/// Family standing in for "Comic Sans MS" (Debian package fonts-play).
-inline const QString PanelFontFamily = QStringLiteral("Play");
-/// Family standing in for "MS Sans Serif" (Debian package fonts-liberation2).
-inline const QString FieldFontFamily = QStringLiteral("Liberation Sans");
+/// The design's panel font, and the family standing in for it (Debian package fonts-play).
+inline const QString PanelDesignFamily = QStringLiteral("Comic Sans MS");
+inline const QString PanelStandInFamily = QStringLiteral("Play");
+/// The design's field font, and the family standing in for it (Debian package fonts-liberation2).
+inline const QString FieldDesignFamily = QStringLiteral("MS Sans Serif");
+inline const QString FieldStandInFamily = QStringLiteral("Liberation Sans");
+
+/// The family that the panel's captions, labels and buttons are drawn in: on Windows the design's
+/// where it is installed, else the stand-in.
+QString PanelFontFamily();
+/// The family of the numeric fields, chosen the same way.
+QString FieldFontFamily();
+
+#ifdef Q_OS_WIN
+/// design if installed (the system's families, in any case) holds it, else standIn.
+QString ChooseFamily(const QStringList &installed, const QString &design, const QString &standIn);
+#endif
 
 /// Captions, labels and buttons: 13 px character height without internal leading, bold.
 QFont PanelFont();

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -32,8 +33,12 @@ void WriteAll(const QDir &out)
     const TIndexedPicture icon = IndexedIcon();
     WriteIco4(out.filePath(QStringLiteral("mainicon.ico")), icon);
     SavePng(ToImage(icon), out.filePath(QStringLiteral("icons/vilor3-32.png")));
-    for (int size : {48, 64, 128, 256})
-        SavePng(DrawIcon(size), out.filePath(QStringLiteral("icons/vilor3-%1.png").arg(size)));
+    std::vector<QImage> larger;
+    for (int size : {48, 64, 128, 256}) {
+        larger.push_back(DrawIcon(size));
+        SavePng(larger.back(), out.filePath(QStringLiteral("icons/vilor3-%1.png").arg(size)));
+    }
+    WriteProgramIcon(out.filePath(QStringLiteral("vilor3.ico")), icon, larger);
 
     WriteBmp4(out.filePath(QStringLiteral("left-arrow.bmp")), LeftArrow());
     WriteBmp4(out.filePath(QStringLiteral("right-arrow.bmp")), RightArrow());

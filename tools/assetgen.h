@@ -77,6 +77,11 @@ void WriteBmp4(const QString &path, const TIndexedPicture &picture);
 /// Writes a Windows icon file holding the picture with its AND mask; throws std::runtime_error.
 void WriteIco4(const QString &path, const TIndexedPicture &picture);
 
+/// Writes the program file's icon: the 16-colour picture first, as the design has it, then the
+/// larger images, stored as PNG, for the desktop's bigger views; throws std::runtime_error.
+void WriteProgramIcon(const QString &path, const TIndexedPicture &picture,
+                      const std::vector<QImage> &larger);
+
 /// Writes a progressive JFIF JPEG of three 8-bit components; throws std::runtime_error.
 void WriteProgressiveJpeg(const QString &path, const QImage &image, int quality /**< 0..100 */);
 

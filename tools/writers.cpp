@@ -2,12 +2,14 @@
 // File writers of the generator: Windows bitmaps and icons byte by byte, JPEG through libjpeg.
 #include "tools/assetgen.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 
 #include <cstdio>
 #include <jpeglib.h>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -81,7 +83,7 @@ void PutIndexRows(QByteArray &out, const TIndexedPicture &picture)
     }
 }
 
-void WriteFile(const QString &path, const QByteArray &bytes)
+void WriteBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
@@ -124,7 +126,7 @@ void WriteBmp24(const QString &path, const QImage &image)
         }
         out.append(row);
     }
-    WriteFile(path, out);
+    WriteBytes(path, out);
 }
 
 void WriteBmp4(const QString &path, const TIndexedPicture &picture)
@@ -138,10 +140,23 @@ void WriteBmp4(const QString &path, const TIndexedPicture &picture)
     PutInfoHeader(out, picture.width, picture.height, 4, imageSize, kPalette16.size());
     PutPalette16(out);
     PutIndexRows(out, picture);
-    WriteFile(path, out);
+    WriteBytes(path, out);
 }
 
-void WriteIco4(const QString &path, const TIndexedPicture &picture)
+namespace {
+
+/// One image of an icon file: its directory fields and its bytes.
+struct TIconImage
+{
+    int width;    ///< pixels, at most 256
+    int height;   ///< pixels, at most 256
+    int colours;  ///< palette entries, 0 for none
+    int bitCount; ///< bits per pixel
+    QByteArray bytes;
+};
+
+/// A 16-colour bitmap with its AND mask, as icon files hold them.
+TIconImage IndexedIconImage(const TIndexedPicture &picture)
 {
     CheckIndexed(picture);
     if (picture.width > 255 || picture.height > 255 || picture.clear.size() != picture.index.size())
@@ -149,22 +164,8 @@ void WriteIco4(const QString &path, const TIndexedPicture &picture)
     const uint32_t xorSize = RowBytes(picture.width, 4) * static_cast<uint32_t>(picture.height);
     const uint32_t andStride = RowBytes(picture.width, 1);
     const uint32_t andSize = andStride * static_cast<uint32_t>(picture.height);
-    const uint32_t imageSize = kInfoHeaderSize + 4 * kPalette16.size() + xorSize + andSize;
-    constexpr uint32_t kDirectorySize = 6 + 16;
 
     QByteArray out;
-    PutU16(out, 0); // reserved
-    PutU16(out, 1); // icon, not cursor
-    PutU16(out, 1); // one image
-    out.append(static_cast<char>(picture.width));
-    out.append(static_cast<char>(picture.height));
-    out.append(static_cast<char>(kPalette16.size()));
-    out.append('\0');
-    PutU16(out, 1); // planes
-    PutU16(out, 4); // bits per pixel
-    PutU32(out, imageSize);
-    PutU32(out, kDirectorySize);
-
     // The image's height counts the colour bitmap and the AND mask together.
     PutInfoHeader(out, picture.width, 2 * picture.height, 4, xorSize + andSize, kPalette16.size());
     PutPalette16(out);
@@ -177,7 +178,60 @@ void WriteIco4(const QString &path, const TIndexedPicture &picture)
         }
         out.append(row);
     }
-    WriteFile(path, out);
+    return {picture.width, picture.height, static_cast<int>(kPalette16.size()), 4, out};
+}
+
+/// A 32-bit image stored as PNG, which icon files take from Windows Vista on.
+TIconImage PngIconImage(const QImage &image)
+{
+    if (image.width() > 256 || image.height() > 256)
+        throw std::runtime_error("icon image larger than 256 pixels");
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) ||
+        !image.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG"))
+        throw std::runtime_error("cannot encode an icon image as PNG");
+    return {image.width(), image.height(), 0, 32, png};
+}
+
+void WriteIcon(const QString &path, const std::vector<TIconImage> &images)
+{
+    QByteArray out;
+    PutU16(out, 0); // reserved
+    PutU16(out, 1); // icon, not cursor
+    PutU16(out, static_cast<uint32_t>(images.size()));
+    auto offset = static_cast<uint32_t>(6 + 16 * images.size());
+    for (const TIconImage &image : images) {
+        // A side of 256 is written as 0.
+        out.append(static_cast<char>(image.width & 0xff));
+        out.append(static_cast<char>(image.height & 0xff));
+        out.append(static_cast<char>(image.colours));
+        out.append('\0');
+        PutU16(out, 1); // planes
+        PutU16(out, static_cast<uint32_t>(image.bitCount));
+        PutU32(out, static_cast<uint32_t>(image.bytes.size()));
+        PutU32(out, offset);
+        offset += static_cast<uint32_t>(image.bytes.size());
+    }
+    for (const TIconImage &image : images)
+        out.append(image.bytes);
+    WriteBytes(path, out);
+}
+
+} // namespace
+
+void WriteIco4(const QString &path, const TIndexedPicture &picture)
+{
+    WriteIcon(path, {IndexedIconImage(picture)});
+}
+
+void WriteProgramIcon(const QString &path, const TIndexedPicture &picture,
+                      const std::vector<QImage> &larger)
+{
+    std::vector<TIconImage> images{IndexedIconImage(picture)};
+    for (const QImage &image : larger)
+        images.push_back(PngIconImage(image));
+    WriteIcon(path, images);
 }
 
 void WriteProgressiveJpeg(const QString &path, const QImage &image, int quality)

@@ -3,6 +3,7 @@
 // a FIFO or a device under a dial file's name, a folder name that looks like markup.
 #include "tests/app/boxwatcher.h"
 #include "tests/app/fixture.h"
+#include "tests/systemfiles.h"
 
 #include "toolkit/application.h"
 
@@ -11,13 +12,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <thread>
+#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
+#endif
 
 namespace {
 
+#ifndef Q_OS_WIN
 /// Frees a load that would wait for ever on a FIFO, by opening it for writing, unless the test is
 /// over by then.
 class TFifoRelease
@@ -45,6 +49,7 @@ class TFifoRelease
     std::atomic<bool> over = false;
     std::thread thread;
 };
+#endif
 
 } // namespace
 
@@ -54,6 +59,8 @@ class TestHostile : public TWindowTest
   private slots:
     void workingDirectoryNotUtf8_data();
     void workingDirectoryNotUtf8();
+    void workingDirectoryOutsideCodePage_data();
+    void workingDirectoryOutsideCodePage();
     void noRegularFileRefusedAtOnce_data();
     void noRegularFileRefusedAtOnce();
     void errorBoxShowsPlainText();
@@ -69,6 +76,10 @@ void TestHostile::workingDirectoryNotUtf8_data()
 void TestHostile::workingDirectoryNotUtf8()
 {
     // All four files load from a folder that an archive from another system unpacked.
+#ifdef Q_OS_WIN
+    QSKIP("Windows names are UTF-16, and a byte name is read in the ANSI code page: no folder "
+          "name is other bytes; workingDirectoryOutsideCodePage is the counterpart");
+#else
     QFETCH(QByteArray, folder);
     TProgram program(false);
     QVERIFY(QDir(program.dir.path()).mkdir(QStringLiteral("plain")));
@@ -89,13 +100,43 @@ void TestHostile::workingDirectoryNotUtf8()
     QVERIFY(!Layers[ARK].Turned.Empty());
     QCOMPARE(CenterX, LayerSize / 2);
     QVERIFY(fmMain->pos() != QPoint(238, 150));
+#endif
+}
+
+void TestHostile::workingDirectoryOutsideCodePage_data()
+{
+    AddForeignFolderRows();
+}
+
+void TestHostile::workingDirectoryOutsideCodePage()
+{
+    // All four files load from a folder whose name no single code page spells.
+    QFETCH(QString, folder);
+    TProgram program(false);
+    QVERIFY(QDir(program.dir.path()).mkdir(folder));
+    const QString path = program.dir.filePath(folder);
+    WriteDialImages(path);
+    QVERIFY(QDir::setCurrent(path));
+    TBoxWatcher boxes;
+    program.CreateMain();
+    QVERIFY(QDir::setCurrent(program.dir.path()));
+
+    QCOMPARE(boxes.texts, QStringList());
+    QVERIFY(!Background.Empty());
+    QVERIFY(!Layers[ARK].Turned.Empty());
+    QCOMPARE(CenterX, LayerSize / 2);
+    QVERIFY(fmMain->pos() != QPoint(238, 150));
 }
 
 void TestHostile::noRegularFileRefusedAtOnce_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addRow("FIFO") << "fifo";
+#ifdef Q_OS_WIN
+    QTest::addRow("link to NUL") << "nul";
+#else
     QTest::addRow("link to /dev/zero") << "zero";
+#endif
 }
 
 void TestHostile::noRegularFileRefusedAtOnce()
@@ -105,11 +146,20 @@ void TestHostile::noRegularFileRefusedAtOnce()
     TProgram program;
     const QString path = program.dir.filePath(QStringLiteral("KZ.bmp"));
     QVERIFY(QFile::remove(path));
+#ifdef Q_OS_WIN
+    if (kind == QLatin1String("fifo"))
+        QSKIP("Windows has no FIFOs; the bitmap reader's tests try named pipes and device names");
+    if (!MakeFileLink(path, QStringLiteral("\\\\.\\NUL")))
+        QSKIP("this process may not make a symbolic link (a privilege, or Wine)");
+    if (QFile file(path); !file.open(QIODevice::ReadOnly))
+        QSKIP("the link is made but leads to no device (Wine)");
+#else
     if (kind == QLatin1String("fifo"))
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     else
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
     TFifoRelease release(path);
+#endif
     TBoxWatcher boxes;
     QElapsedTimer clock;
     clock.start();
@@ -125,18 +175,25 @@ void TestHostile::noRegularFileRefusedAtOnce()
 void TestHostile::errorBoxShowsPlainText()
 {
     TProgram program;
-    const QString folder = program.dir.filePath(QStringLiteral("a <b>x</b>"));
+#ifdef Q_OS_WIN
+    // Windows names take no angle brackets; entities would be read in rich text as well.
+    const QString markup = QStringLiteral("a &lt;b&gt;x&amp;");
+#else
+    const QString markup = QStringLiteral("a <b>x</b>");
+#endif
+    const QString folder = program.dir.filePath(markup);
     QVERIFY(QDir().mkpath(folder));
     WriteDialImages(folder);
     QVERIFY(QFile::remove(folder + QStringLiteral("/KZ.bmp")));
     QVERIFY(QDir::setCurrent(folder));
     TBoxWatcher boxes;
     program.CreateMain();
-    QCOMPARE(
-        boxes.texts,
-        QStringList{QStringLiteral("Cannot open file \"%1/KZ.bmp\". No such file or directory.")
-                        .arg(QDir::currentPath())});
-    QVERIFY(boxes.texts.front().contains(QLatin1String("a <b>x</b>/KZ.bmp")));
+    QCOMPARE(boxes.texts,
+             QStringList{CannotOpenText(QDir::currentPath() + QStringLiteral("/KZ.bmp"),
+                                        MissingFileReason()) +
+                         QLatin1Char('.')});
+    QVERIFY(
+        boxes.texts.front().contains(QDir::toNativeSeparators(markup + QStringLiteral("/KZ.bmp"))));
     QCOMPARE(boxes.plain, QList<bool>{true});
 }
 

@@ -19,8 +19,17 @@
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// after windows.h, which it needs
+#include <psapi.h>
+#else
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VILOR_ADDRESS_SANITIZER 1
@@ -65,6 +74,28 @@ QByteArray BlankRle(int width, int height)
     return file + stream;
 }
 
+#ifdef Q_OS_WIN
+/// Puts this process into a job object of its own whose limit on committed memory is what the
+/// process has committed now and 64 MiB.
+bool LimitMemory()
+{
+    PROCESS_MEMORY_COUNTERS_EX counters{};
+    if (!::GetProcessMemoryInfo(::GetCurrentProcess(),
+                                reinterpret_cast<PROCESS_MEMORY_COUNTERS *>(&counters),
+                                sizeof counters))
+        return false;
+    const HANDLE job = ::CreateJobObjectW(nullptr, nullptr);
+    if (job == nullptr)
+        return false;
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limit{};
+    limit.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_PROCESS_MEMORY;
+    limit.ProcessMemoryLimit = SIZE_T(counters.PrivateUsage) + SIZE_T(64 * MiB);
+    // The job lives as long as the process in it.
+    return ::SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limit,
+                                     sizeof limit) &&
+           ::AssignProcessToJobObject(job, ::GetCurrentProcess());
+}
+#else
 /// Bytes the process has mapped, from /proc/self/statm.
 qint64 MappedBytes()
 {
@@ -74,6 +105,17 @@ qint64 MappedBytes()
     return statm.readAll().split(' ').value(0).toLongLong() * ::sysconf(_SC_PAGESIZE);
 }
 
+/// Limits this process's address space to what it has mapped now and 64 MiB.
+bool LimitMemory()
+{
+    rlimit limit{};
+    if (MappedBytes() < 0 || ::getrlimit(RLIMIT_AS, &limit) != 0)
+        return false;
+    limit.rlim_cur = rlim_t(MappedBytes() + 64 * MiB);
+    return ::setrlimit(RLIMIT_AS, &limit) == 0;
+}
+#endif
+
 void Say(const QString &line)
 {
     std::printf("%s\n", qPrintable(line));
@@ -81,20 +123,21 @@ void Say(const QString &line)
 }
 
 /// The child of outOfMemoryUnderAddressSpaceLimit: the program's own start-up in the working
-/// directory given, under an address-space limit of what is mapped now and 64 MiB, too little for
-/// the 128 MiB that its ARK.bmp decodes to. Once the main window runs, a handler loads ARK.bmp
-/// again. Says what it sees on its standard output.
+/// directory given, under a memory limit of what it holds now and 64 MiB (an address-space limit;
+/// on Windows a job object's limit on committed memory), too little for the 128 MiB that its
+/// ARK.bmp decodes to. Once the main window runs, a handler loads ARK.bmp again. Says what it
+/// sees on its standard output.
 int StartUnderLimit()
 {
-    rlimit limit{};
-    if (MappedBytes() < 0 || ::getrlimit(RLIMIT_AS, &limit) != 0)
-        return 2;
-    limit.rlim_cur = rlim_t(MappedBytes() + 64 * MiB);
-    if (::setrlimit(RLIMIT_AS, &limit) != 0)
+    if (!LimitMemory())
         return 2;
     void *probe = std::malloc(128 * MiB);
     Say(QStringLiteral("a 128 MiB allocation %1").arg(probe == nullptr ? "fails" : "succeeds"));
     std::free(probe);
+    // Without a limit that holds, start-up would load everything and wait for boxes that never
+    // come.
+    if (probe != nullptr)
+        return 0;
 
     int stage = 0;
     TBoxWatcher boxes([](const QString &text) { Say(QStringLiteral("box: ") + text); });
@@ -155,6 +198,11 @@ void TestOutOfMemory::outOfMemoryUnderAddressSpaceLimit()
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(said));
     // The start-up's error box while the splash stands, the window at its design position with
     // the files before ARK.bmp loaded, the same box for a handler, and the program running on.
+#ifdef Q_OS_WIN
+    if (out.startsWith(QLatin1String("a 128 MiB allocation succeeds")))
+        QSKIP("the system does not enforce a job object's memory limit (Wine does not): an "
+              "allocation beyond it succeeds");
+#endif
     const QStringList expected = {
         QStringLiteral("a 128 MiB allocation fails"),
         QStringLiteral("box: Out of memory."),

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Tests of start-up, the windows, the error box and the ending of the program.
 #include "tests/app/fixture.h"
+#include "tests/systemfiles.h"
 
 #include "app/startup.h"
 #include "toolkit/application.h"
@@ -48,6 +49,12 @@ void TestShell::title_data()
                                 << "Vilor3";
     QTest::newRow("first full stop") << "demo.run.exe"
                                      << "Demo";
+#ifdef Q_OS_WIN
+    QTest::newRow("Windows path") << "C:\\Program Files\\ВИЛОР-3\\vilor3.exe"
+                                  << "Vilor3";
+    QTest::newRow("upper-case extension") << "D:/VILOR3.EXE"
+                                          << "Vilor3";
+#endif
 }
 
 void TestShell::title()
@@ -173,8 +180,9 @@ void TestShell::missingImageShowsErrorAndKeepsDesignPosition()
         box->accept();
     });
     program.CreateMain();
-    QCOMPARE(text, QStringLiteral("Cannot open file \"%1\". No such file or directory.")
-                       .arg(program.dir.filePath(QStringLiteral("KZ.bmp"))));
+    QCOMPARE(text,
+             CannotOpenText(program.dir.filePath(QStringLiteral("KZ.bmp")), MissingFileReason()) +
+                 QLatin1Char('.'));
     QCOMPARE(caption, ApplicationTitle());
     QCOMPARE(fmMain->pos(), QPoint(238, 150));
     QVERIFY(!Background.Empty());

@@ -74,6 +74,8 @@ class TestPictures : public QObject
     void programIcon();
     void largerIcons_data();
     void largerIcons();
+    void programFileIcon_data();
+    void programFileIcon();
     void buttonPicture_data();
     void buttonPicture();
     void resourceList();
@@ -153,6 +155,51 @@ void TestPictures::largerIcons()
     QCOMPARE(qAlpha(icon.pixel(0, last)), 0);
     QCOMPARE(qAlpha(icon.pixel(last, last)), 0);
     QCOMPARE(qAlpha(icon.pixel(size / 2, size / 2)), 255);
+}
+
+void TestPictures::programFileIcon_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("source"); // the picture the entry holds
+    QTest::newRow("32, 16 colours") << 0 << 32 << "mainicon.ico";
+    int entry = 1;
+    for (int size : {48, 64, 128, 256})
+        QTest::newRow(qPrintable(QStringLiteral("%1, PNG").arg(size)))
+            << entry++ << size << QStringLiteral("icons/vilor3-%1.png").arg(size);
+}
+
+void TestPictures::programFileIcon()
+{
+    // The icon of the program file: the design's 16-colour icon first, the larger ones after.
+    QFETCH(int, entry);
+    QFETCH(int, size);
+    QFETCH(QString, source);
+    const QByteArray b = ReadAsset(QStringLiteral("vilor3.ico"));
+    QVERIFY(b.size() >= 6 + 5 * 16);
+    QCOMPARE(U16(b, 0), 0u);
+    QCOMPARE(U16(b, 2), 1u);
+    QCOMPARE(U16(b, 4), 5u);
+    const qsizetype dir = 6 + 16 * entry;
+    QCOMPARE(static_cast<uint8_t>(b[dir]), size & 0xff); // 256 is written as 0
+    QCOMPARE(static_cast<uint8_t>(b[dir + 1]), size & 0xff);
+    QCOMPARE(U16(b, dir + 4), 1u);
+    const qsizetype bytes = U32(b, dir + 8), at = U32(b, dir + 12);
+    QVERIFY(at >= 6 + 5 * 16 && at + bytes <= b.size());
+    const QByteArray image = b.mid(at, bytes);
+    if (entry == 0) {
+        QCOMPARE(static_cast<uint8_t>(b[dir + 2]), 16);
+        QCOMPARE(U16(b, dir + 6), 4u);
+        const QByteArray design = ReadAsset(source);
+        QCOMPARE(image, design.mid(U32(design, 18), U32(design, 14)));
+        return;
+    }
+    QCOMPARE(U16(b, dir + 6), 32u);
+    QVERIFY(image.startsWith("\x89PNG"));
+    const QImage decoded = QImage::fromData(image, "PNG").convertToFormat(QImage::Format_ARGB32);
+    const QImage expected = QImage(AssetPath(source)).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(decoded.size(), QSize(size, size));
+    QCOMPARE(decoded, expected);
 }
 
 void TestPictures::buttonPicture_data()

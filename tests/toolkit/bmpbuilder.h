@@ -17,18 +17,20 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <functional>
 #include <future>
 #include <memory>
 #include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
+#ifndef Q_OS_WIN
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <thread>
 #include <unistd.h>
-#include <utility>
-#include <vector>
+#endif
 
 inline constexpr quint32 BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3;
 inline const QString NotValid = QStringLiteral("Bitmap image is not valid");

@@ -1,41 +1,38 @@
 // SPDX-License-Identifier: MIT
 // Tests of the bitmap reader's files: opening by name, the messages of a file that cannot be
-// opened, files that are no regular files, long files, and working directories whose names are
-// not UTF-8.
+// opened, files that are no regular files (FIFOs, sockets and devices; on Windows named pipes and
+// device names), long files, and working directories whose names are not UTF-8 or that no 8-bit
+// code page spells.
+#include "tests/systemfiles.h"
 #include "tests/toolkit/bmpbuilder.h"
 #include "toolkit/bitmap.h"
 #include "toolkit/error.h"
 
 namespace {
 
-/// Bytes this process has read from files so far, or -1 where the system does not count them.
-qint64 BytesRead()
-{
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : io.readAll().split('\n'))
-        if (line.startsWith("rchar:"))
-            return line.mid(6).trimmed().toLongLong();
-    return -1;
-}
-
 /// The outcome of loading path on a thread of its own, and whether it came within two seconds. A
-/// load that waits longer on a FIFO is set free by opening the FIFO for writing.
-std::pair<QString, bool> ErrorOfLoadInTime(const QString &path)
+/// load that waits longer is set free by release.
+std::pair<QString, bool> ErrorOfLoadInTime(const QString &path,
+                                           const std::function<void()> &release)
 {
     auto outcome = std::make_shared<std::promise<QString>>();
     std::future<QString> done = outcome->get_future();
     std::thread load(
         [path, outcome] { outcome->set_value(ErrorOf([&] { LoadBitmapFile(path); })); });
     const bool inTime = done.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
-    if (!inTime) {
-        const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
-        if (writer >= 0)
-            ::close(writer);
-    }
+    if (!inTime)
+        release();
     load.join();
     return {done.get(), inTime};
+}
+
+#ifndef Q_OS_WIN
+/// Sets free a load that waits on the FIFO at path for a writer.
+void OpenForWriting(const QString &path)
+{
+    const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0)
+        ::close(writer);
 }
 
 /// Writes a file of these bytes under a name given in bytes, whatever their encoding.
@@ -57,6 +54,7 @@ QByteArray WorkingDirectory()
         name.resize(name.size() * 2);
     return QByteArray(name.data());
 }
+#endif
 
 } // namespace
 
@@ -75,6 +73,8 @@ class TestBitmapFile : public QObject
     void refusesWhatIsNoRegularFileAtOnce();
     void workingDirectoryNotUtf8_data();
     void workingDirectoryNotUtf8();
+    void workingDirectoryOutsideCodePage_data();
+    void workingDirectoryOutsideCodePage();
 };
 
 void TestBitmapFile::loadsFile()
@@ -98,8 +98,7 @@ void TestBitmapFile::missingFileNamesFullPath()
     QVERIFY(QDir::setCurrent(dir.path()));
     const QString message = ErrorOf([] { LoadBitmapFile(QStringLiteral("KZ.bmp")); });
     const QString expected =
-        QStringLiteral("Cannot open file \"%1/KZ.bmp\". No such file or directory")
-            .arg(QDir::currentPath());
+        CannotOpenText(QDir::currentPath() + QStringLiteral("/KZ.bmp"), MissingFileReason());
     QDir::setCurrent(before);
     QCOMPARE(message, expected);
 }
@@ -109,7 +108,7 @@ void TestBitmapFile::directoryGivesReason()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QCOMPARE(ErrorOf([&] { LoadBitmapFile(dir.path()); }),
-             QStringLiteral("Cannot open file \"%1\". Is a directory").arg(dir.path()));
+             CannotOpenText(dir.path(), FolderReason()));
 }
 
 void TestBitmapFile::zeroLengthFileIsEmptyImage()
@@ -152,8 +151,8 @@ void TestBitmapFile::readsOnlyWhatHeadersAnnounce()
     QCOMPARE(ErrorOf([&] { image = LoadBitmapFile(f.fileName()); }), QStringLiteral("(no error)"));
     const qint64 after = BytesRead();
     QCOMPARE(Names(image), Names(pixels));
-    if (before < 0)
-        QSKIP("the system does not count the bytes read (/proc/self/io)");
+    if (before < 0 || !CountsBytesRead())
+        QSKIP("the system does not count the bytes read (/proc/self/io, GetProcessIoCounters)");
     QVERIFY2(after - before < 65536, qPrintable(QString::number(after - before)));
 }
 
@@ -161,11 +160,24 @@ void TestBitmapFile::refusesWhatIsNoRegularFileAtOnce_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
+#ifdef Q_OS_WIN
+    // A named pipe whose server waits for a client, the devices by their reserved names (with an
+    // extension, in a folder, in the device namespace), and a link that leads to one.
+    QTest::addRow("named pipe") << "pipe" << NotValid;
+    for (const char *device : {"NUL", "CON", "COM1", "LPT1", "AUX", "CONIN$", "\\\\.\\NUL",
+                               "//./COM1", "nul.bmp", "folder/NUL.bmp", "folder\\com1 .bmp"})
+        QTest::addRow("%s", device) << QString::fromLatin1(device) << NotValid;
+    QTest::addRow("link to NUL") << "link" << NotValid;
+    // Wine shows the Unix files on drive Z:, devices among them, under names of no device.
+    QTest::addRow("Unix /dev/zero through Wine") << "Z:\\dev\\zero" << NotValid;
+    QTest::addRow("Unix /dev/null through Wine") << "Z:\\dev\\null" << NotValid;
+#else
     QTest::addRow("FIFO") << "fifo" << NotValid;
     QTest::addRow("link to /dev/zero") << "zero" << NotValid;
     QTest::addRow("character device") << "null" << NotValid;
     QTest::addRow("socket") << "socket"
                             << "Cannot open file \"%1\". No such device or address";
+#endif
 }
 
 void TestBitmapFile::refusesWhatIsNoRegularFileAtOnce()
@@ -174,7 +186,30 @@ void TestBitmapFile::refusesWhatIsNoRegularFileAtOnce()
     QFETCH(QString, message);
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("KZ.bmp"));
+#ifdef Q_OS_WIN
+    TPipeServer server;
+    std::function<void()> release = [] {};
+    if (kind == QLatin1String("pipe")) {
+        QVERIFY(server.Made());
+        QVERIFY(!server.ClientCame());
+        path = server.Name();
+    } else if (kind == QLatin1String("link")) {
+        if (!MakeFileLink(path, QStringLiteral("\\\\.\\NUL")))
+            QSKIP("this process may not make a symbolic link (a privilege, or Wine)");
+        if (QFile file(path); !file.open(QIODevice::ReadOnly))
+            QSKIP("the link is made but leads to no device (Wine)");
+    } else if (kind.startsWith(QLatin1String("Z:"))) {
+        if (QFile file(kind); !file.open(QIODevice::ReadOnly))
+            QSKIP("no Unix devices on drive Z: (only Wine shows them there)");
+        path = kind;
+    } else if (kind.startsWith(QLatin1String("folder"))) {
+        path = dir.filePath(kind);
+    } else {
+        path = kind;
+    }
+#else
     const QByteArray name = QFile::encodeName(path);
+    std::function<void()> release = [path] { OpenForWriting(path); };
     int listener = -1;
     if (kind == QLatin1String("fifo")) {
         QCOMPARE(::mkfifo(name.constData(), 0600), 0);
@@ -193,11 +228,18 @@ void TestBitmapFile::refusesWhatIsNoRegularFileAtOnce()
         QCOMPARE(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
         QCOMPARE(::listen(listener, 1), 0);
     }
+#endif
     const qint64 before = BytesRead();
-    const auto [error, inTime] = ErrorOfLoadInTime(path);
+    const auto [error, inTime] = ErrorOfLoadInTime(path, release);
     const qint64 after = BytesRead();
+#ifdef Q_OS_WIN
+    // Refused by its name, the pipe was not even opened: its server saw no client.
+    if (kind == QLatin1String("pipe"))
+        QVERIFY(!server.ClientCame());
+#else
     if (listener >= 0)
         ::close(listener);
+#endif
     QVERIFY(inTime);
     QCOMPARE(error, message.contains(QLatin1String("%1")) ? message.arg(path) : message);
     if (before >= 0)
@@ -214,6 +256,10 @@ void TestBitmapFile::workingDirectoryNotUtf8_data()
 void TestBitmapFile::workingDirectoryNotUtf8()
 {
     // The files are opened by their relative names; only the message's full path is decoded.
+#ifdef Q_OS_WIN
+    QSKIP("Windows names are UTF-16, and a byte name is read in the ANSI code page: no folder "
+          "name is other bytes; workingDirectoryOutsideCodePage is the counterpart");
+#else
     QFETCH(QByteArray, folder);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -235,6 +281,38 @@ void TestBitmapFile::workingDirectoryNotUtf8()
     QVERIFY(here.contains(QChar::ReplacementCharacter));
     QCOMPARE(missing,
              QStringLiteral("Cannot open file \"%1/MK.bmp\". No such file or directory").arg(here));
+#endif
+}
+
+void TestBitmapFile::workingDirectoryOutsideCodePage_data()
+{
+    AddForeignFolderRows();
+}
+
+void TestBitmapFile::workingDirectoryOutsideCodePage()
+{
+    // Opened by their relative names, the files are found whatever the folder's name; the
+    // message spells it unchanged.
+    QFETCH(QString, folder);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(folder));
+    const QString path = dir.filePath(folder);
+    QFile f(path + QStringLiteral("/KZ.bmp"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(TBmp{}.Build()), TBmp{}.Build().size());
+    f.close();
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(path));
+    TImage image;
+    const QString loaded = ErrorOf([&] { image = LoadBitmapFile(QStringLiteral("KZ.bmp")); });
+    const QString missing = ErrorOf([] { LoadBitmapFile(QStringLiteral("MK.bmp")); });
+    QVERIFY(QDir::setCurrent(previous));
+
+    QCOMPARE(loaded, QStringLiteral("(no error)"));
+    QCOMPARE(Names(image), Names(QList<QRgb>{Red, White, Blue, Green}));
+    QCOMPARE(missing, CannotOpenText(path + QStringLiteral("/MK.bmp"), MissingFileReason()));
+    QVERIFY(missing.contains(folder));
 }
 
 QTEST_GUILESS_MAIN(TestBitmapFile)

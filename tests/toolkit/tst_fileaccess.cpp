@@ -34,6 +34,10 @@ class TestFileAccess : public QObject
     void open();
     void readAt_data();
     void readAt();
+#ifdef Q_OS_WIN
+    void deviceNamesAndLookAlikes_data();
+    void deviceNamesAndLookAlikes();
+#endif
 };
 
 void TestFileAccess::open_data()
@@ -46,6 +50,11 @@ void TestFileAccess::open_data()
     QTest::addRow("directory") << "." << TInputFile::TOpened::Failed << qint64(0);
 #ifdef Q_OS_WIN
     QTest::addRow("device") << "NUL" << TInputFile::TOpened::NotRegular << qint64(0);
+    QTest::addRow("console") << "CON" << TInputFile::TOpened::NotRegular << qint64(0);
+    QTest::addRow("serial line") << "COM1" << TInputFile::TOpened::NotRegular << qint64(0);
+    QTest::addRow("pipe") << "\\\\.\\pipe\\none" << TInputFile::TOpened::NotRegular << qint64(0);
+    QTest::addRow("missing folder")
+        << "none\\" + DataFile << TInputFile::TOpened::Failed << qint64(0);
 #else
     QTest::addRow("device") << "/dev/null" << TInputFile::TOpened::NotRegular << qint64(0);
 #endif
@@ -95,8 +104,15 @@ void TestFileAccess::readAt()
 
     TInputFile file;
     QCOMPARE(file.Open(data), TInputFile::TOpened::Regular);
+#ifdef Q_OS_WIN
+    if (shrinkTo >= 0) {
+        QVERIFY(!QFile::resize(data, shrinkTo));
+        QSKIP("others may only read a file while it is open here, so it cannot become shorter");
+    }
+#else
     if (shrinkTo >= 0)
         QVERIFY(QFile::resize(data, shrinkTo));
+#endif
     QByteArray into(bytes + 1, '*');
     const qint64 got = file.ReadAt(offset, into.data(), bytes);
     QCOMPARE(got, qint64(expected.size()));
@@ -104,6 +120,42 @@ void TestFileAccess::readAt()
     QCOMPARE(into.at(bytes), '*');                 // nothing past the range asked for
     QCOMPARE(file.Size(), qint64(Content.size())); // as it was when opened
 }
+
+#ifdef Q_OS_WIN
+void TestFileAccess::deviceNamesAndLookAlikes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("device");
+    // The reserved names, whatever their case, extension or trailing blanks, and in the device
+    // namespace; names that only begin like one are files.
+    for (const char *name : {"nul", "Con.bmp", "COM9", "lpt3.txt", "PRN", "aux ", "NUL .bmp",
+                             "CONOUT$", "\\\\.\\COM1", "\\\\?\\PhysicalDrive0", "//./pipe/x"})
+        QTest::addRow("%s", name) << QString::fromLatin1(name) << true;
+    for (const char *name : {"COM10", "console.bmp", "NULL.bmp", "LPT", "con1.bmp", "aux-x.bmp"})
+        QTest::addRow("%s", name) << QString::fromLatin1(name) << false;
+}
+
+void TestFileAccess::deviceNamesAndLookAlikes()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, device);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // Names in the device namespace stand alone; the others are in the folder.
+    const bool alone =
+        name.startsWith(QLatin1String("\\\\")) || name.startsWith(QLatin1String("//"));
+    const QString path = alone ? name : QDir(dir.path()).filePath(name);
+    if (!device) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(Content), Content.size());
+    }
+    TInputFile file;
+    QCOMPARE(file.Open(path),
+             device ? TInputFile::TOpened::NotRegular : TInputFile::TOpened::Regular);
+    QCOMPARE(file.Size(), device ? 0 : Content.size());
+}
+#endif
 
 QTEST_GUILESS_MAIN(TestFileAccess)
 #include "tst_fileaccess.moc"
