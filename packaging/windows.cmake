@@ -33,7 +33,8 @@ install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platform
 install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
 
 # The licences of what the folder holds: the program's, Qt's (LGPL 3, which builds on the GPL 3)
-# with Debian's record of its source, libjpeg-turbo's, and the MinGW runtime's.
+# with Debian's record of its source, libjpeg-turbo's, the MinGW runtime's, and those of the
+# stand-in panel fonts that the program carries.
 cmake_path(GET JPEG_INCLUDE_DIR PARENT_PATH jpeg_prefix)
 set(licences
     "${PROJECT_SOURCE_DIR}/LICENSE\;vilor3.txt"
@@ -43,7 +44,9 @@ set(licences
     "${jpeg_prefix}/share/doc/libjpeg-turbo/LICENSE.md\;libjpeg-turbo/LICENSE.md"
     "${jpeg_prefix}/share/doc/libjpeg-turbo/README.ijg\;libjpeg-turbo/README.ijg.txt"
     "/usr/share/doc/gcc-mingw-w64-base/copyright\;MinGW-runtime/gcc-copyright.txt"
-    "/usr/share/doc/mingw-w64-x86-64-dev/copyright\;MinGW-runtime/mingw-w64-copyright.txt")
+    "/usr/share/doc/mingw-w64-x86-64-dev/copyright\;MinGW-runtime/mingw-w64-copyright.txt"
+    "/usr/share/doc/fonts-play/copyright\;fonts/Play-copyright.txt"
+    "/usr/share/doc/fonts-liberation2/copyright\;fonts/Liberation-copyright.txt")
 foreach(entry ${licences})
     list(GET entry 0 file)
     list(GET entry 1 name)
@@ -78,6 +81,8 @@ set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_DISPLAY_NAME "ВИЛОР-3")
 set(CPACK_NSIS_PACKAGE_NAME "ВИЛОР-3")
 set(CPACK_NSIS_INSTALLED_ICON_NAME vilor3.exe)
+set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/assets/vilor3.ico)
+set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/assets/vilor3.ico)
 set(CPACK_NSIS_UNINSTALL_NAME "Uninstall")
 # The Start-menu entry starts the program in its own folder, where its dial images are: a
 # shortcut's working folder is the output path when it is made. Its icon is the program

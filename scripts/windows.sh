@@ -17,7 +17,7 @@ deps=$cache/mingw64
 build=$cache/build
 
 bash "$top/scripts/deps.sh" g++-mingw-w64-x86-64-posix wine64 nsis cmake ninja-build dpkg-dev \
-    qt6-base-dev-tools xvfb xauth openbox x11-utils xdotool imagemagick
+    qt6-base-dev-tools fonts-play fonts-liberation2 xvfb xauth openbox x11-utils xdotool imagemagick
 bash "$top/scripts/deb-src.sh"
 VILOR_JOBS=$jobs bash "$top/scripts/windows-qt.sh"
 
