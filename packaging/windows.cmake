@@ -12,7 +12,19 @@ install(FILES
     ${PROJECT_SOURCE_DIR}/assets/KZ.bmp
     ${PROJECT_SOURCE_DIR}/assets/ARK.bmp
     DESTINATION .)
-install(FILES ${VILOR_RUNTIME_DLLS} $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui>
+# The compiler's runtime DLLs come with their debugging symbols, which the folder does without;
+# an install strips only what the project builds itself.
+set(runtime_dlls)
+foreach(dll ${VILOR_RUNTIME_DLLS})
+    cmake_path(GET dll FILENAME name)
+    set(stripped ${CMAKE_CURRENT_BINARY_DIR}/runtime/${name})
+    add_custom_command(OUTPUT ${stripped}
+                       COMMAND ${CMAKE_STRIP} --strip-unneeded -o ${stripped} ${dll}
+                       DEPENDS ${dll} VERBATIM)
+    list(APPEND runtime_dlls ${stripped})
+endforeach()
+add_custom_target(runtime_dlls ALL DEPENDS ${runtime_dlls})
+install(FILES ${runtime_dlls} $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui>
               $<TARGET_FILE:Qt6::Widgets>
         DESTINATION .)
 # The windows platform, and the style that draws the controls as Windows does; the program
@@ -21,7 +33,8 @@ install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platform
 install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
 
 # The licences of what the folder holds: the program's, Qt's (LGPL 3, which builds on the GPL 3)
-# with Debian's record of its source, libjpeg-turbo's, and the MinGW runtime's.
+# with Debian's record of its source, libjpeg-turbo's, the MinGW runtime's, and those of the
+# stand-in panel fonts that the program carries.
 cmake_path(GET JPEG_INCLUDE_DIR PARENT_PATH jpeg_prefix)
 set(licences
     "${PROJECT_SOURCE_DIR}/LICENSE\;vilor3.txt"
@@ -31,7 +44,9 @@ set(licences
     "${jpeg_prefix}/share/doc/libjpeg-turbo/LICENSE.md\;libjpeg-turbo/LICENSE.md"
     "${jpeg_prefix}/share/doc/libjpeg-turbo/README.ijg\;libjpeg-turbo/README.ijg.txt"
     "/usr/share/doc/gcc-mingw-w64-base/copyright\;MinGW-runtime/gcc-copyright.txt"
-    "/usr/share/doc/mingw-w64-x86-64-dev/copyright\;MinGW-runtime/mingw-w64-copyright.txt")
+    "/usr/share/doc/mingw-w64-x86-64-dev/copyright\;MinGW-runtime/mingw-w64-copyright.txt"
+    "/usr/share/doc/fonts-play/copyright\;fonts/Play-copyright.txt"
+    "/usr/share/doc/fonts-liberation2/copyright\;fonts/Liberation-copyright.txt")
 foreach(entry ${licences})
     list(GET entry 0 file)
     list(GET entry 1 name)
@@ -51,7 +66,10 @@ set(CPACK_PACKAGE_VENDOR "vilor3 authors")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "live demonstration of the ВИЛОР-3 heading and radio-compass indicator")
 set(CPACK_PACKAGE_FILE_NAME vilor3-${PROJECT_VERSION}-win64)
-set(CPACK_PACKAGE_INSTALL_DIRECTORY "ВИЛОР-3")
+# The program's folder and its uninstall entry in the registry by the plain name: Wine keeps a
+# Start-menu shortcut's target in the ANSI code page too, and finds no Cyrillic folder by it.
+set(CPACK_PACKAGE_INSTALL_DIRECTORY vilor3)
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY vilor3)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 # The installer's own file name, apart from the zip's (see windows-cpack.cmake).
@@ -61,8 +79,10 @@ set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/windows-cpack.cmake)
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_DISPLAY_NAME "ВИЛОР-3")
-set(CPACK_NSIS_PACKAGE_NAME "ВИЛОР-3 ${PROJECT_VERSION}")
+set(CPACK_NSIS_PACKAGE_NAME "ВИЛОР-3")
 set(CPACK_NSIS_INSTALLED_ICON_NAME vilor3.exe)
+set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/assets/vilor3.ico)
+set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/assets/vilor3.ico)
 set(CPACK_NSIS_UNINSTALL_NAME "Uninstall")
 # The Start-menu entry starts the program in its own folder, where its dial images are: a
 # shortcut's working folder is the output path when it is made. Its icon is the program

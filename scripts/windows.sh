@@ -17,7 +17,7 @@ deps=$cache/mingw64
 build=$cache/build
 
 bash "$top/scripts/deps.sh" g++-mingw-w64-x86-64-posix wine64 nsis cmake ninja-build dpkg-dev \
-    qt6-base-dev-tools xvfb xauth openbox x11-utils xdotool imagemagick
+    qt6-base-dev-tools fonts-play fonts-liberation2 xvfb xauth openbox x11-utils xdotool imagemagick
 bash "$top/scripts/deb-src.sh"
 VILOR_JOBS=$jobs bash "$top/scripts/windows-qt.sh"
 
@@ -56,3 +56,81 @@ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw64.cmake" -DCMAKE_PREFIX_PATH="$qt;$deps" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "${launcher[@]}"
 cmake --build "$build" --parallel "$jobs"
+
+# Wine's own prefix in the cache; made once, without the prompts for Mono and Gecko.
+export WINEPREFIX=$cache/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine hands the program its arguments and file names in the locale's encoding.
+export LC_ALL=C.UTF-8
+[ -f "$WINEPREFIX/system.reg" ] || wineboot -i
+ctest --test-dir "$build" --output-on-failure -j"$jobs"
+
+# The program itself under Wine with the windows platform, against the Linux build's: the
+# same dial, at rest and after a setting, and "Выход" ends it with exit code 0.
+linux=$cache/build-linux
+cmake -S "$top" -B "$linux" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "${launcher[@]}"
+cmake --build "$linux" --target vilor3 --parallel "$jobs"
+shots=$cache/shots
+rm -rf "$shots"
+# Runs COMMAND in FOLDER on a virtual screen of its own; shots in $shots/NAME.
+drive()
+{
+    local name=$1 folder=$2
+    shift 2
+    (cd "$folder" && xvfb-run -a -s "-screen 0 1024x768x24" \
+        bash "$top/scripts/windows-drive.sh" "$shots/$name" "$@")
+}
+same_dial()
+{
+    local shot differing
+    for shot in rest set; do
+        differing=$(compare -metric AE "$shots/linux/$shot.png" "$shots/$1/$shot.png" \
+            "$shots/$1/diff-$shot.png" 2>&1) || true
+        if [ "$differing" != 0 ]; then
+            echo "The dial under Wine ($1, $shot) differs from Linux's in $differing pixels" >&2
+            exit 1
+        fi
+    done
+    echo "The dial under Wine ($1) is the Linux build's, pixel for pixel: $shots/$1"
+}
+drive linux "$top/assets" "$linux/app/vilor3"
+drive build "$top/assets" "$build/wine-run.sh" "$build/app/vilor3.exe"
+same_dial build
+
+(cd "$build" && cpack)
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+zip=$build/vilor3-$version-win64.zip
+setup=$build/vilor3-$version-win64-setup.exe
+
+# The zip unpacked in a folder with spaces, brackets and Cyrillic in its name runs from there
+# with nothing but what it holds.
+odd="$WINEPREFIX/drive_c/Учебные программы (x86)/ВИЛОР 3"
+rm -rf "$odd" && mkdir -p "$odd"
+(cd "$odd" && cmake -E tar xf "$zip")
+drive zip "$odd/vilor3-$version-win64" wine vilor3.exe
+same_dial zip
+
+# The installer, silent; its Start-menu entry starts the program in the folder of the dial
+# images, and the uninstaller takes it all away again.
+installed="$WINEPREFIX/drive_c/Program Files/vilor3"
+wine "$setup" /S
+[ -f "$installed/vilor3.exe" ] || { echo "The installer put no vilor3.exe in $installed" >&2; exit 1; }
+link=$(find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'ВИЛОР-3.lnk' | head -n1)
+[ -n "$link" ] || { echo "The installer made no Start-menu entry" >&2; exit 1; }
+drive installed "$WINEPREFIX/drive_c" wine start /wait /unix "$link"
+same_dial installed
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\vilor3'
+wine reg query "$uninstall_key" >/dev/null || { echo "No uninstall entry $uninstall_key" >&2; exit 1; }
+wine "$installed/Uninstall.exe" /S
+# The uninstaller runs on from a copy of itself, so the folder goes a little later.
+for _ in $(seq 1 60); do
+    [ -e "$installed" ] || [ -e "$link" ] || break
+    sleep 0.5
+done
+if [ -e "$installed" ] || [ -e "$link" ] || wine reg query "$uninstall_key" >/dev/null 2>&1; then
+    echo "The uninstaller left $installed, $link or $uninstall_key" >&2
+    exit 1
+fi
+echo "Installed under Wine, started from the Start menu, uninstalled."
+
+echo "Windows zip:       $zip ($(du -h "$zip" | cut -f1))"
+echo "Windows installer: $setup ($(du -h "$setup" | cut -f1))"

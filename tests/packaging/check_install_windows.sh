@@ -25,7 +25,8 @@ done
 for plugin in platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
     [ -f "$root/$plugin" ] || fail "no $plugin"
 done
-for text in vilor3.txt Qt/LGPL-3.txt Qt/GPL-3.txt libjpeg-turbo/LICENSE.md; do
+for text in vilor3.txt Qt/LGPL-3.txt Qt/GPL-3.txt libjpeg-turbo/LICENSE.md fonts/Play-copyright.txt \
+    fonts/Liberation-copyright.txt; do
     [ -s "$root/licences/$text" ] || fail "no licence text licences/$text"
 done
 
