@@ -52,6 +52,15 @@ build_library libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJ
 build_library benchmark -DGIT_VERSION=1.7.1 -DBUILD_SHARED_LIBS=OFF -DBENCHMARK_ENABLE_TESTING=OFF \
     -DBENCHMARK_ENABLE_GTEST_TESTS=OFF -DBENCHMARK_ENABLE_WERROR=OFF
 
+# A build folder serves one source tree; one left by another clone starts afresh.
+fresh_for_tree()
+{
+    if [ -f "$1/CMakeCache.txt" ] &&
+        ! grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$top" "$1/CMakeCache.txt"; then
+        rm -rf "$1"
+    fi
+}
+fresh_for_tree "$build"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw64.cmake" -DCMAKE_PREFIX_PATH="$qt;$deps" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "${launcher[@]}"
@@ -72,6 +81,7 @@ export WINEPREFIX=$cache/wine-desktop
 # The program itself under Wine with the windows platform, against the Linux build's: the
 # same dial, at rest and after a setting, and "Выход" ends it with exit code 0.
 linux=$cache/build-linux
+fresh_for_tree "$linux"
 cmake -S "$top" -B "$linux" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "${launcher[@]}"
 cmake --build "$linux" --target vilor3 --parallel "$jobs"
 shots=$cache/shots
