@@ -52,21 +52,36 @@ build_library libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJ
 build_library benchmark -DGIT_VERSION=1.7.1 -DBUILD_SHARED_LIBS=OFF -DBENCHMARK_ENABLE_TESTING=OFF \
     -DBENCHMARK_ENABLE_GTEST_TESTS=OFF -DBENCHMARK_ENABLE_WERROR=OFF
 
+# A build folder serves one source tree; one left by another clone starts afresh.
+fresh_for_tree()
+{
+    if [ -f "$1/CMakeCache.txt" ] &&
+        ! grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$top" "$1/CMakeCache.txt"; then
+        rm -rf "$1"
+    fi
+}
+fresh_for_tree "$build"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw64.cmake" -DCMAKE_PREFIX_PATH="$qt;$deps" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "${launcher[@]}"
 cmake --build "$build" --parallel "$jobs"
 
-# Wine's own prefix in the cache; made once, without the prompts for Mono and Gecko.
-export WINEPREFIX=$cache/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine's prefixes in the cache, made once, without the prompts for Mono and Gecko: one for the
+# tests, and one for the program on the virtual screens, whose Wine processes must all have
+# ended before the next screen, since they keep the screen they first met.
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Wine hands the program its arguments and file names in the locale's encoding.
 export LC_ALL=C.UTF-8
-[ -f "$WINEPREFIX/system.reg" ] || wineboot -i
-ctest --test-dir "$build" --output-on-failure -j"$jobs"
+for prefix in wine wine-desktop; do
+    [ -f "$cache/$prefix/system.reg" ] || WINEPREFIX=$cache/$prefix wineboot -i
+done
+WINEPREFIX=$cache/wine ctest --test-dir "$build" --output-on-failure -j"$jobs"
+export WINEPREFIX=$cache/wine-desktop
 
 # The program itself under Wine with the windows platform, against the Linux build's: the
 # same dial, at rest and after a setting, and "Выход" ends it with exit code 0.
 linux=$cache/build-linux
+fresh_for_tree "$linux"
 cmake -S "$top" -B "$linux" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "${launcher[@]}"
 cmake --build "$linux" --target vilor3 --parallel "$jobs"
 shots=$cache/shots
@@ -76,8 +91,13 @@ drive()
 {
     local name=$1 folder=$2
     shift 2
+    local status=0
     (cd "$folder" && xvfb-run -a -s "-screen 0 1024x768x24" \
-        bash "$top/scripts/windows-drive.sh" "$shots/$name" "$@")
+        bash "$top/scripts/windows-drive.sh" "$shots/$name" "$@") || status=$?
+    # What a failed run left behind in the prefix ends with it.
+    [ "$status" -eq 0 ] || wineserver -k
+    wineserver -w
+    return "$status"
 }
 same_dial()
 {
@@ -113,6 +133,8 @@ same_dial zip
 # images, and the uninstaller takes it all away again.
 installed="$WINEPREFIX/drive_c/Program Files/vilor3"
 wine "$setup" /S
+# Installed without a screen, whose Wine processes are to end before the one with a screen.
+wineserver -w
 [ -f "$installed/vilor3.exe" ] || { echo "The installer put no vilor3.exe in $installed" >&2; exit 1; }
 link=$(find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'ВИЛОР-3.lnk' | head -n1)
 [ -n "$link" ] || { echo "The installer made no Start-menu entry" >&2; exit 1; }
