@@ -248,6 +248,21 @@ wayland_run()
     bbox "$SHOTS/$name-after-maximise.png"
     check "the maximise button leaves it running and in place: ${ww}x${wh}+$wx+$wy, was $before" \
         "$(kill -0 "$program" 2>/dev/null && [ "${ww}x${wh}+$wx+$wy" = "$before" ] && echo yes)"
+    # weston's own bindings, keys into its window under the pointer: the compositor gives the
+    # window its output's size, which it must take until it has undone the state.
+    local i key given
+    for ((i = 1; i <= ROUND_TRIPS; i++)); do
+        for key in super+shift+m super+shift+f; do
+            given=$(grep -c 'xdg_toplevel@[0-9]*\.configure(1000, 760' "$SHOTS/$name.log" || true)
+            xdotool key "$key"
+            sleep 2
+            bbox "$SHOTS/$name-after-$key.png"
+            trips=$((trips + 1))
+            check "weston's $key $i: given the output's size, running, ${ww}x${wh}+$wx+$wy, was $before" \
+                "$([ "$(grep -c 'xdg_toplevel@[0-9]*\.configure(1000, 760' "$SHOTS/$name.log")" -gt "$given" ] &&
+                    kill -0 "$program" 2>/dev/null && [ "${ww}x${wh}+$wx+$wy" = "$before" ] && echo yes)"
+        done
+    done
     click_exit
     kill "$compositor"
 }

@@ -73,7 +73,8 @@ QMargins NoteFrame(TFrameNote &note, const QMargins &seen, const QRect &now, con
 }
 
 TForm::TForm(Qt::WindowFlags flags, TCloseAction closeAction)
-    : QWidget(nullptr, flags), closeAction(closeAction)
+    : QWidget(nullptr, flags), closeAction(closeAction),
+      onWayland(QGuiApplication::platformName() == QLatin1String("wayland"))
 {}
 
 void TForm::SetOuterSize(const QSize &outer, const QSize &leastClient)
@@ -97,8 +98,17 @@ void TForm::SetOuterSize(const QSize &outer, const QSize &leastClient)
     // Otherwise a move that the request sends back at once would count as the size granted.
     const QScopedValueRollback asking(askingGeometry, true);
     if (SnapBackDue(snapBack, size(), client)) {
-        setFixedSize(client);
-        // setFixedSize resizes only where the hints change.
+        // A compositor checks that a maximised or full-screen window takes the size it gives,
+        // and Qt's Wayland windows hold to their size hints even against that size; the
+        // compositor's own maximise would end the program. There the size is held by the
+        // least size alone, and the asking back.
+        if (onWayland) {
+            setMinimumSize(client);
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        } else {
+            setFixedSize(client);
+        }
+        // The hints resize only where they change.
         if (size() != client) {
             if (geometry().topLeft() == wanted.topLeft())
                 resize(client);
@@ -170,7 +180,7 @@ void TForm::showEvent(QShowEvent *)
 {
     // Qt's Wayland windows hold to their size hints even against the size that the compositor
     // gives a maximised or full-screen window, which the compositor takes for a protocol error.
-    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+    if (onWayland)
         connect(windowHandle(), &QWindow::windowStateChanged, this, &TForm::WindowStateRequested,
                 Qt::UniqueConnection);
     Resized();

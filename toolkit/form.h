@@ -119,6 +119,7 @@ class TForm : public QWidget
 
     TCanvas canvas{this};
     TCloseAction closeAction;
+    const bool onWayland;
     TSnapBack snapBack;
     TFrameNote frameNote;
     /// Moves back to the noted place since the last maximised or full-screen state.
