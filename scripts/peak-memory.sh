@@ -4,7 +4,7 @@
 # directory: four tiny hostile files of under 1 KB in all (two sets), one such file under all four
 # names, and the shipped images. Each run takes up the error box if one opens, waits for the main
 # window and its first paint, and ends the program with its own "Выход" button. Fails if a set of
-# tiny files reaches LIMIT_MIB (150).
+# tiny files reaches LIMIT_MIB (150), or if a run does not end by "Выход" with exit code 0.
 # Usage: peak-memory.sh [--as-test] [BUILD_DIR]   (default: build; vilor3 is built there first)
 # With --as-test, as CTest runs it: nothing is installed or built, and it exits 77 (skipped)
 # where a tool or the program is missing.
@@ -90,6 +90,7 @@ for set in declared accepted linked shipped; do
     done
     if ! find_main_window 2 || ! exit_by_button; then
         echo "$set: the program did not end on Выход"
+        echo "$set" >>"$WORK/unended"
         kill "$program" 2>/dev/null
         wait "$program" || true
     fi
@@ -109,6 +110,10 @@ for set in declared accepted linked shipped; do
             verdict=" (NOT under $limit_mib MiB)"
             failed=1
         fi
+    fi
+    if [ "$status" != 0 ] || grep -qx "$set" "$work/unended" 2>/dev/null; then
+        status="$status, NOT ended by Выход with exit code 0"
+        failed=1
     fi
     printf '%-9s %10s bytes read by name: peak %4s MiB%s, exit status %s\n' "$set" "$bytes" "$mib" \
         "$verdict" "$status"

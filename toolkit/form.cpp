@@ -53,22 +53,28 @@ QMargins NoteFrame(TFrameNote &note, const QMargins &seen, const QRect &now, con
         note.Place = now.topLeft();
         note.Placed = true;
     }
-    if (now.width() > outer.width() || now.height() > outer.height())
+    if (now.width() > outer.width() || now.height() > outer.height()) {
+        note.Away = true;
         return note.Frame;
+    }
     if (seen != note.Frame) {
-        if (!note.Frame.isNull() || seen.isNull())
+        if (!note.Frame.isNull() || seen.isNull()) {
+            note.Away = true;
             return note.Frame;
+        }
         // Framed at last: the window manager has put the client area where it wants it.
         note.Frame = seen;
         note.Place = now.topLeft();
         return seen;
     }
-    if (now.size() != FixedClientSize(outer, leastClient, FrameSize(seen)))
+    if (now.size() != FixedClientSize(outer, leastClient, FrameSize(seen))) {
+        note.Away = true;
         return seen;
-    if (!note.StateChanged)
+    }
+    if (!note.Away)
         note.Place = now.topLeft();
     else if (now.topLeft() == note.Place)
-        note.StateChanged = false;
+        note.Away = false;
     return seen;
 }
 
@@ -92,9 +98,7 @@ void TForm::SetOuterSize(const QSize &outer, const QSize &leastClient)
         frameNote, windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins(),
         geometry(), outer, leastClient);
     const QSize client = FixedClientSize(outer, leastClient, FrameSize(frame));
-    // 3. The size is fixed, and asked back where another was imposed, a few times at most, at the
-    //    noted place: the window may still stand where a maximised state put it.
-    const QRect wanted(frameNote.Place, client);
+    // 3. The size is fixed, and asked back where another was imposed, a few times at most.
     // Otherwise a move that the request sends back at once would count as the size granted.
     const QScopedValueRollback asking(askingGeometry, true);
     if (SnapBackDue(snapBack, size(), client)) {
@@ -109,16 +113,14 @@ void TForm::SetOuterSize(const QSize &outer, const QSize &leastClient)
             setFixedSize(client);
         }
         // The hints resize only where they change.
-        if (size() != client) {
-            if (geometry().topLeft() == wanted.topLeft())
-                resize(client);
-            else
-                setGeometry(wanted);
-        }
+        resize(client);
     }
     // 4. After a maximised or full-screen state the window goes back to its place, where the
-    //    window manager has not put it back there itself.
-    if (frameNote.StateChanged && geometry() != wanted && placeAttempts < SnapBackAttempts) {
+    //    window manager has not put it back there itself: it may have kept the place that it
+    //    gave the window before it reported the state.
+    const QRect wanted(frameNote.Place, client);
+    if (frameNote.Away && size() == client && geometry() != wanted &&
+        placeAttempts < SnapBackAttempts) {
         ++placeAttempts;
         setGeometry(wanted);
     }
@@ -214,7 +216,7 @@ void TForm::changeEvent(QEvent *event)
     // alone: the widget keeps the state until the window system reports it gone, and the
     // resize handler waits until then, and for the window system's own resize after it.
     if (windowState() & ImposedStates) {
-        frameNote.StateChanged = true;
+        frameNote.Away = true;
         placeAttempts = 0;
         QMetaObject::invokeMethod(this, &TForm::UndoImposedState, Qt::QueuedConnection);
     }
@@ -231,7 +233,7 @@ void TForm::WindowStateRequested(Qt::WindowState state)
 {
     // The request is on its way; the resize handler fixes the size again once it is undone.
     if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen) {
-        frameNote.StateChanged = true;
+        frameNote.Away = true;
         placeAttempts = 0;
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);

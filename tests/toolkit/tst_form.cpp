@@ -47,7 +47,7 @@ QRgb PixelOn(TForm &form, QPoint at)
 }
 
 /// One frame reading of the window in the normal state, after a maximised or full-screen state
-/// where `afterState`.
+/// where AfterState.
 struct TReading
 {
     bool AfterState;
@@ -172,7 +172,7 @@ void TestForm::frameNote_data()
     QTest::addColumn<QList<TReading>>("readings");
     QTest::addColumn<QList<QMargins>>("frames");
     QTest::addColumn<QPoint>("place");
-    QTest::addColumn<bool>("stateChanged");
+    QTest::addColumn<bool>("away");
     const QMargins none;
     const QMargins maximisedTitle(0, 19, 0, 0);
     const QRect home(156, 127, 712, 533);
@@ -200,7 +200,19 @@ void TestForm::frameNote_data()
         << QList<QMargins>{Framed, Framed} << home.topLeft() << true;
     QTest::newRow("a maximise not yet reported: larger than the outer size")
         << QList<TReading>{{false, Framed, home}, {false, maximisedTitle, {0, 19, 1024, 729}}}
-        << QList<QMargins>{Framed, Framed} << home.topLeft() << false;
+        << QList<QMargins>{Framed, Framed} << home.topLeft() << true;
+    QTest::newRow("a maximise not yet reported, asked back to the fixed size but left on top")
+        << QList<TReading>{{false, Framed, home},
+                           {false, Framed, {156, 127, 712, 727}},
+                           {false, Framed, {156, 20, 712, 533}}}
+        << QList<QMargins>{Framed, Framed, Framed} << home.topLeft() << true;
+    QTest::newRow("back home after an imposed size")
+        << QList<TReading>{{false, Framed, home},
+                           {false, Framed, {156, 127, 900, 700}},
+                           {false, Framed, {156, 20, 712, 533}},
+                           {false, Framed, home},
+                           {false, Framed, {200, 150, 712, 533}}}
+        << QList<QMargins>{Framed, Framed, Framed, Framed, Framed} << QPoint(200, 150) << false;
     QTest::newRow("maximised before it was framed")
         << QList<TReading>{{false, none, {155, 107, 714, 554}},
                            {true, Framed, {156, 127, 714, 554}}}
@@ -212,18 +224,18 @@ void TestForm::frameNote()
     QFETCH(QList<TReading>, readings);
     QFETCH(QList<QMargins>, frames);
     QFETCH(QPoint, place);
-    QFETCH(bool, stateChanged);
+    QFETCH(bool, away);
     TFrameNote note;
     QList<QMargins> taken;
     for (const TReading &reading : readings) {
         // As the window does when a maximised or full-screen state arrives.
         if (reading.AfterState)
-            note.StateChanged = true;
+            note.Away = true;
         taken.append(NoteFrame(note, reading.Seen, reading.Now, Outer, LeastClient));
     }
     QCOMPARE(taken, frames);
     QCOMPARE(note.Place, place);
-    QCOMPARE(note.StateChanged, stateChanged);
+    QCOMPARE(note.Away, away);
 }
 
 void TestForm::roundTripsLeaveSizeAndPlace_data()
