@@ -283,13 +283,20 @@ mkdir -p "$config/qt6ct"
 printf '[Appearance]\ncustom_palette=true\ncolor_scheme_path=/usr/share/qt6ct/colors/darker.conf\n' \
     >"$config/qt6ct/qt6ct.conf"
 
+# A display number to start xvfb-run's search from: other programs on the machine may be
+# starting virtual screens at the same time, and two searches from the same number can both
+# take it.
+free_display()
+{
+    echo $((100 + RANDOM % 900))
+}
 status=0
 run()
 {
     local desktop=$1 screen=$2
     shift 2
     env "$@" DESKTOP="$desktop" TOP="$top" BUILD="$build" SHOTS="$shots" \
-        xvfb-run -a -s "-screen 0 ${screen}x24" bash "$session" || status=1
+        xvfb-run -a -n "$(free_display)" -s "-screen 0 ${screen}x24" bash "$session" || status=1
 }
 if [ -n "$as_test" ]; then
     run openbox 1024x768

@@ -96,7 +96,10 @@ for set in declared accepted linked shipped; do
     fi
 done
 EOF
-TOP=$top WORK=$work BUILD=$build xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/session.sh"
+# From a display number of its own, so that virtual screens started at the same time elsewhere
+# do not take the same one.
+TOP=$top WORK=$work BUILD=$build xvfb-run -a -n $((100 + RANDOM % 900)) -s "-screen 0 1024x768x24" \
+    bash "$work/session.sh"
 
 failed=0
 for set in declared accepted linked shipped; do

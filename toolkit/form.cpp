@@ -98,8 +98,8 @@ void TForm::SetOuterSize(const QSize &outer, const QSize &leastClient)
         frameNote, windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins(),
         geometry(), outer, leastClient);
     const QSize client = FixedClientSize(outer, leastClient, FrameSize(frame));
-    // 3. The size is fixed, and asked back where another was imposed, a few times at most.
-    // Otherwise a move that the request sends back at once would count as the size granted.
+    // 3. The size is fixed, and asked back where another was imposed, a few times at most. A
+    //    move that a request below sends back at once must not count as the size granted.
     const QScopedValueRollback asking(askingGeometry, true);
     if (SnapBackDue(snapBack, size(), client)) {
         // A compositor checks that a maximised or full-screen window takes the size it gives,
