@@ -75,7 +75,7 @@ openbox >/dev/null 2>&1 &
 sleep 1
 (cd "$PATH_LINE" && exec $EXEC_LINE) >"$WORK/program.log" 2>&1 &
 program=$!
-source "$TOP/scripts/desktop.sh"
+source "$TOP/scripts/desktop-lib.sh"
 find_main_window || { kill "$program"; exit 1; }
 echo "$ox $oy" >"$WORK/origin"
 xwininfo -id "$win" | grep -E 'Width|Height'
@@ -99,8 +99,9 @@ dial=$(pixel 264 60)
 colours=$(convert "$work/screen.png" -crop "512x512+$((ox + 8))+$((oy + 8))" -unique-colors \
     -format '%w' info:)
 echo "== window background $background, dial pixel at (264, 60) $dial, $colours colours on the dial"
-cp "$work/screen.png" /tmp/vilor3-check-deb.png
-echo "== screenshot: /tmp/vilor3-check-deb.png"
+shot=$(mktemp --suffix=-check-deb.png)
+cp "$work/screen.png" "$shot"
+echo "== screenshot: $shot"
 if [ "$dial" = "$background" ] || [ "$colours" -lt 16 ] || [ "$unowned" -ne 0 ] ||
     [ "$lint_failed" -ne 0 ]; then
     echo "FAILED"

@@ -4,32 +4,49 @@
 # openbox, metacity, fluxbox, no window manager, weston (Wayland, nested in the X server),
 # Qt's scale factor 2 and a dark palette (qt6ct with its "darker" scheme). For each it takes a
 # screenshot and checks from outside: the outer size, the whole client area on the screen with
-# the bottom row of buttons drawn, the dial drawn, an imposed size and a maximise undone, and
-# that "Выход" ends the program with exit code 0.
-# Usage: desktops.sh [BUILD_DIR]   (default: build; vilor3 is built there first)
-# Prints the folder with the screenshots; exits non-zero if any check failed.
+# the bottom row of buttons drawn, the dial drawn, an imposed size undone, maximise and
+# full-screen round trips (ROUND_TRIPS of each in a row, default 10) that leave the window's outer
+# size and position as they were, and that "Выход" ends the program with exit code 0.
+# Usage: desktops.sh [--as-test] [BUILD_DIR]   (default: build; vilor3 is built there first)
+# With --as-test, as CTest runs it: openbox alone with 3 round trips of each, nothing installed
+# or built, and exit code 77 (skipped) where a tool or the program is missing.
+# Prints the folder with the screenshots and the figures; exits non-zero if any check failed.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+as_test=
+[ "${1:-}" = --as-test ] && { as_test=1; shift; }
 build=$(realpath -m "${1:-$top/build}")
 
-# Only this script needs them, so they are installed here and not listed in packages.txt.
-bash "$top/scripts/deps.sh" xvfb xauth x11-utils xdotool wmctrl imagemagick openbox metacity \
-    fluxbox weston qt6-wayland qt6ct
+if [ -n "$as_test" ]; then
+    source "$top/scripts/desktop-lib.sh"
+    need_tools xvfb-run xauth xwininfo xprop xdotool wmctrl convert import openbox
+    [ -x "$build/app/vilor3" ] || { echo "SKIP: $build/app/vilor3 is not built"; exit 77; }
+    export ROUND_TRIPS=3
+else
+    # Only this script needs them, so they are installed here and not listed in packages.txt.
+    bash "$top/scripts/deps.sh" xvfb xauth x11-utils xdotool wmctrl imagemagick openbox metacity \
+        fluxbox weston qt6-wayland qt6ct
+    [ -f "$build/CMakeCache.txt" ] || cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release
+    cmake --build "$build" --target vilor3 -j2
+    export ROUND_TRIPS=${ROUND_TRIPS:-10}
+fi
 
-[ -f "$build/CMakeCache.txt" ] || cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" --target vilor3 -j2
-
-shots=$(mktemp -d /tmp/vilor3-desktops.XXXXXX)
+shots=$(mktemp -d -t vilor3-desktops.XXXXXX)
 session=$(mktemp)
 trap 'rm -f "$session"' EXIT
 cat >"$session" <<'EOF'
 set -euo pipefail
-source "$TOP/scripts/desktop.sh"
+source "$TOP/scripts/desktop-lib.sh"
 s=${QT_SCALE_FACTOR:-1}
-failed=0
+failed=0 checks=0 failures=0 trips=0
 check()
 {
-    if [ "$2" = yes ]; then echo "  ok    $1"; else echo "  FAIL  $1"; failed=1; fi
+    checks=$((checks + 1))
+    if [ "$2" = yes ]; then echo "  ok    $1"; else
+        echo "  FAIL  $1"
+        failed=1
+        failures=$((failures + 1))
+    fi
 }
 # Pixels of a colour within fuzz in a rectangle of an image: count IMAGE X Y W H COLOUR.
 count()
@@ -46,11 +63,13 @@ colours()
 check_drawing()
 {
     local shot=$1
-    check "bottom buttons drawn: red \"Выход\", blue \"Обнулить\", olive \"About\"" "$(
-        [ "$(count "$shot" $((ox + 648 * s)) $((oy + 490 * s)) $((53 * s)) $((25 * s)) '#ff0000')" -gt $((20 * s * s)) ] &&
-        [ "$(count "$shot" $((ox + 572 * s)) $((oy + 490 * s)) $((75 * s)) $((25 * s)) '#0000ff')" -gt $((20 * s * s)) ] &&
-        [ "$(count "$shot" $((ox + 520 * s)) $((oy + 490 * s)) $((52 * s)) $((25 * s)) '#808000')" -gt $((20 * s * s)) ] &&
-        echo yes)"
+    local drawn=yes name colour
+    for name in sbExit:'#ff0000' sbZero:'#0000ff' sbAbout:'#808000'; do
+        colour=${name#*:}
+        panel_rect "${name%%:*}" "$s"
+        [ "$(count "$shot" "$pl" "$pt" "$pw" "$ph" "$colour")" -gt $((20 * s * s)) ] || drawn=no
+    done
+    check "bottom buttons drawn: red \"Выход\", blue \"Обнулить\", olive \"About\"" "$drawn"
     check "dial drawn: $(colours "$shot" $((ox + 8 * s)) $((oy + 8 * s)) $((500 * s)) $((500 * s))) colours" \
         "$([ "$(colours "$shot" $((ox + 8 * s)) $((oy + 8 * s)) $((500 * s)) $((500 * s)))" -gt 200 ] && echo yes)"
     # The face beside the readouts, a button face, the field's box: light whatever the palette.
@@ -64,7 +83,8 @@ click_exit()
     exit_by_button "$s" && code=$exit_code
     check "\"Выход\" ends it with exit code $code" "$([ "$code" = 0 ] && echo yes)"
 }
-# xwininfo's client geometry and the window manager's frame of the main window.
+# xwininfo's client geometry and the window manager's frame of the main window; outer is its
+# outer size and position.
 measure()
 {
     local info extents
@@ -77,6 +97,49 @@ measure()
     IFS=, read -r fl fr ft fb <<<"${extents:-0,0,0,0}"
     ow=$((cw + fl + fr))
     oh=$((ch + ft + fb))
+    outer="${ow}x${oh}+$((ox - fl))+$((oy - ft))"
+}
+# The window manager's maximised and full-screen states of the main window, if any.
+imposed_states()
+{
+    xprop -id "$win" _NET_WM_STATE | grep -o -e MAXIMIZED_VERT -e MAXIMIZED_HORZ -e FULLSCREEN |
+        tr '\n' ' ' || true
+}
+# Waits until the main window's geometry and states have held for half a second, 10 seconds at
+# most.
+settle()
+{
+    local last= now
+    for _ in $(seq 1 20); do
+        sleep 0.5
+        measure
+        now="$outer ${cw}x${ch} $(imposed_states)"
+        [ "$now" = "$last" ] && return 0
+        last=$now
+    done
+}
+# ROUND_TRIPS maximise and full-screen round trips in turn through the window manager, each
+# undone by the program itself; after each the outer size and position must be as before, and
+# the title bar on the screen of SW x SH.
+round_trips()
+{
+    local sw=$1 sh=$2 before i state left
+    measure
+    before=$outer
+    for ((i = 1; i <= ROUND_TRIPS; i++)); do
+        for state in maximized_vert,maximized_horz fullscreen; do
+            wmctrl -i -r "$win" -b add,$state
+            settle
+            left=$(imposed_states)
+            # Left as it is, the next round trip would measure the state's size.
+            [ -z "$left" ] || { wmctrl -i -r "$win" -b remove,$state; settle; }
+            trips=$((trips + 1))
+            check "${state%%_*} $i: undone${left:+ NOT, $left left}, outer $outer, was $before" "$(
+                [ -z "$left" ] && [ "$outer" = "$before" ] && [ $((oy - ft)) -ge 0 ] &&
+                    [ $((oy - ft)) -lt "$sh" ] && [ $((ox - fl + ow)) -gt 0 ] &&
+                    [ $((ox - fl)) -lt "$sw" ] && echo yes)"
+        done
+    done
 }
 x11_run()
 {
@@ -105,7 +168,8 @@ x11_run()
     if [ -n "${DARK:-}" ]; then
         # The field's context menu is a window of the platform's own, in the desktop's palette;
         # it opens at the pointer.
-        local mx=$((ox + (518 + 36 + 15) * s)) my=$((oy + (-4 + 22 + 11) * s))
+        panel_point seMK "$s"
+        local mx=$px my=$py
         xdotool mousemove "$mx" "$my" click 3
         sleep 1
         import -window root "$SHOTS/$name-menu.png"
@@ -117,27 +181,17 @@ x11_run()
         xdotool key Escape
         sleep 0.5
     fi
-    # Another program's resize, then a maximise through the window manager: both undone.
+    # Another program's resize: undone.
     local before="${cw}x${ch}+$ox+$oy"
     xdotool windowsize "$win" $((900 * s)) $((700 * s))
     sleep 1.5
     measure
     check "a resize to $((900 * s))x$((700 * s)) is undone: ${cw}x${ch}+$ox+$oy, was $before" \
         "$([ "${cw}x${ch}+$ox+$oy" = "$before" ] && echo yes)"
-    if [ "$name" != no-wm ]; then
-        wmctrl -i -r "$win" -b add,maximized_vert,maximized_horz
-        sleep 1.5
-        measure
-        check "a maximise is undone: ${cw}x${ch}+$ox+$oy, was $before" \
-            "$([ "${cw}x${ch}+$ox+$oy" = "$before" ] && echo yes)"
-        wmctrl -i -r "$win" -b add,fullscreen
-        sleep 1.5
-        wmctrl -i -r "$win" -b remove,fullscreen
-        sleep 1.5
-        measure
-        check "a full-screen round trip leaves it in place: ${cw}x${ch}+$ox+$oy, was $before" \
-            "$([ "${cw}x${ch}+$ox+$oy" = "$before" ] && echo yes)"
-    fi
+    [ "$name" = no-wm ] || round_trips "$sw" "$sh"
+    xdotool mousemove 0 0
+    sleep 0.5
+    import -window root "$SHOTS/$name-after.png"
     click_exit
 }
 # Weston places windows itself and Xvfb sees only its output, so the window is found by its
@@ -195,6 +249,21 @@ wayland_run()
     bbox "$SHOTS/$name-after-maximise.png"
     check "the maximise button leaves it running and in place: ${ww}x${wh}+$wx+$wy, was $before" \
         "$(kill -0 "$program" 2>/dev/null && [ "${ww}x${wh}+$wx+$wy" = "$before" ] && echo yes)"
+    # weston's own bindings, keys into its window under the pointer: the compositor gives the
+    # window its output's size, which it must take until it has undone the state.
+    local i key given
+    for ((i = 1; i <= ROUND_TRIPS; i++)); do
+        for key in super+shift+m super+shift+f; do
+            given=$(grep -c 'xdg_toplevel@[0-9]*\.configure(1000, 760' "$SHOTS/$name.log" || true)
+            xdotool key "$key"
+            sleep 2
+            bbox "$SHOTS/$name-after-$key.png"
+            trips=$((trips + 1))
+            check "weston's $key $i: given the output's size, running, ${ww}x${wh}+$wx+$wy, was $before" \
+                "$([ "$(grep -c 'xdg_toplevel@[0-9]*\.configure(1000, 760' "$SHOTS/$name.log")" -gt "$given" ] &&
+                    kill -0 "$program" 2>/dev/null && [ "${ww}x${wh}+$wx+$wy" = "$before" ] && echo yes)"
+        done
+    done
     click_exit
     kill "$compositor"
 }
@@ -205,6 +274,7 @@ fluxbox) fluxbox >/dev/null 2>&1 & ;;
 esac
 sleep 2
 if [ "$DESKTOP" = weston ]; then wayland_run "$DESKTOP"; else x11_run "$DESKTOP"; fi
+echo "$DESKTOP $checks $failures $trips" >>"$SHOTS/figures"
 exit "$failed"
 EOF
 
@@ -214,21 +284,33 @@ mkdir -p "$config/qt6ct"
 printf '[Appearance]\ncustom_palette=true\ncolor_scheme_path=/usr/share/qt6ct/colors/darker.conf\n' \
     >"$config/qt6ct/qt6ct.conf"
 
+# A display number to start xvfb-run's search from: other programs on the machine may be
+# starting virtual screens at the same time, and two searches from the same number can both
+# take it.
+free_display()
+{
+    echo $((100 + RANDOM % 900))
+}
 status=0
 run()
 {
     local desktop=$1 screen=$2
     shift 2
     env "$@" DESKTOP="$desktop" TOP="$top" BUILD="$build" SHOTS="$shots" \
-        xvfb-run -a -s "-screen 0 ${screen}x24" bash "$session" || status=1
+        xvfb-run -a -n "$(free_display)" -s "-screen 0 ${screen}x24" bash "$session" || status=1
 }
-run openbox 1024x768
-run metacity 1024x768
-run fluxbox 1024x768
-run no-wm 1024x768
-run weston 1100x800
-run scale-2 1600x1200 QT_SCALE_FACTOR=2
-run dark 1024x768 DARK=1 QT_QPA_PLATFORMTHEME=qt6ct XDG_CONFIG_HOME="$config"
+if [ -n "$as_test" ]; then
+    run openbox 1024x768
+else
+    run openbox 1024x768
+    run metacity 1024x768
+    run fluxbox 1024x768
+    run no-wm 1024x768
+    run weston 1100x800
+    run scale-2 1600x1200 QT_SCALE_FACTOR=2
+    run dark 1024x768 DARK=1 QT_QPA_PLATFORMTHEME=qt6ct XDG_CONFIG_HOME="$config"
+fi
 rm -rf "$config"
 echo "screenshots: $shots"
+awk '{ printf "%-9s %3d checks, %d failed, %d round trips\n", $1, $2, $3, $4 }' "$shots/figures"
 exit "$status"

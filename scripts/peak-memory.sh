@@ -5,18 +5,27 @@
 # directory: four tiny hostile files of under 1 KB in all (two sets), one such file under all four
 # names, and the shipped images. Each run takes up the error box if one opens, waits for the main
 # window and its first paint, and ends the program with its own "Выход" button. Fails if a set of
-# tiny files reaches LIMIT_MIB (150).
-# Usage: peak-memory.sh [BUILD_DIR]   (default: build; vilor3 is built there first)
+# tiny files reaches LIMIT_MIB (150), or if a run does not end by "Выход" with exit code 0.
+# Usage: peak-memory.sh [--as-test] [BUILD_DIR]   (default: build; vilor3 is built there first)
+# With --as-test, as CTest runs it: nothing is installed or built, and it exits 77 (skipped)
+# where a tool or the program is missing.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+as_test=
+[ "${1:-}" = --as-test ] && { as_test=1; shift; }
 build=$(realpath -m "${1:-$top/build}")
 limit_mib=${LIMIT_MIB:-150}
 
-# Only this script needs them, so they are installed here and not listed in packages.txt.
-bash "$top/scripts/deps.sh" time xvfb xauth openbox x11-utils xdotool
-
-[ -f "$build/CMakeCache.txt" ] || cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target vilor3 -j"$(nproc)" >/dev/null
+if [ -n "$as_test" ]; then
+    source "$top/scripts/desktop-lib.sh"
+    need_tools /usr/bin/time xvfb-run xauth openbox xdotool xwininfo
+    [ -x "$build/app/vilor3" ] || { echo "SKIP: $build/app/vilor3 is not built"; exit 77; }
+else
+    # Only this script needs them, so they are installed here and not listed in packages.txt.
+    bash "$top/scripts/deps.sh" time xvfb xauth openbox x11-utils xdotool
+    [ -f "$build/CMakeCache.txt" ] || cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$build" --target vilor3 -j"$(nproc)" >/dev/null
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -63,7 +72,7 @@ set -u
 unset QT_QPA_PLATFORM
 openbox >/dev/null 2>&1 &
 sleep 1
-source "$TOP/scripts/desktop.sh"
+source "$TOP/scripts/desktop-lib.sh"
 for set in declared accepted linked shipped; do
     (cd "$WORK/$set" && exec /usr/bin/time -v -o "$WORK/$set.time" "$BUILD/app/vilor3") \
         >/dev/null 2>&1 &
@@ -82,12 +91,16 @@ for set in declared accepted linked shipped; do
     done
     if ! find_main_window 2 || ! exit_by_button; then
         echo "$set: the program did not end on Выход"
+        echo "$set" >>"$WORK/unended"
         kill "$program" 2>/dev/null
         wait "$program" || true
     fi
 done
 EOF
-TOP=$top WORK=$work BUILD=$build xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/session.sh"
+# From a display number of its own, so that virtual screens started at the same time elsewhere
+# do not take the same one.
+TOP=$top WORK=$work BUILD=$build xvfb-run -a -n $((100 + RANDOM % 900)) -s "-screen 0 1024x768x24" \
+    bash "$work/session.sh"
 
 failed=0
 for set in declared accepted linked shipped; do
@@ -101,6 +114,10 @@ for set in declared accepted linked shipped; do
             verdict=" (NOT under $limit_mib MiB)"
             failed=1
         fi
+    fi
+    if [ "$status" != 0 ] || grep -qx "$set" "$work/unended" 2>/dev/null; then
+        status="$status, NOT ended by Выход with exit code 0"
+        failed=1
     fi
     printf '%-9s %10s bytes read by name: peak %4s MiB%s, exit status %s\n' "$set" "$bytes" "$mib" \
         "$verdict" "$status"

@@ -23,25 +23,25 @@ cd "$TOP/assets"
 "$BUILD/app/vilor3" >/dev/null 2>&1 &
 program=$!
 trap 'kill "$program" 2>/dev/null || true' EXIT
-source "$TOP/scripts/desktop.sh"
+source "$TOP/scripts/desktop-lib.sh"
 find_main_window
 
-# A click at a point of the client area; the mouse then leaves the window, so that no flat
-# button shows the edge it has under the mouse.
+# A click on a control; the mouse then leaves the window, so that no flat button shows the edge
+# it has under the mouse.
 click()
 {
-    xdotool mousemove $((ox + $1)) $((oy + $2)) click 1
+    click_control "$1"
     sleep 0.3
     xdotool mousemove 0 0
     sleep 1
 }
-# Types a value into the numeric field at a client point and presses the "Установить" at another.
+# Types a value into a numeric field and presses its "Установить".
 set_field()
 {
-    click "$1" "$2"
+    click "$1"
     xdotool key ctrl+a
-    xdotool type --delay 100 "$3"
-    click "$4" "$5"
+    xdotool type --delay 100 "$2"
+    click "$3"
 }
 shot()
 {
@@ -50,10 +50,10 @@ shot()
 }
 
 shot main-window.png
-set_field $((518 + 41 + 15)) $((97 + 22 + 11)) 30 $((518 + 96 + 43)) $((97 + 21 + 12))
-set_field $((518 + 36 + 15)) $((-4 + 22 + 11)) 90 $((518 + 87 + 48)) $((-4 + 21 + 12))
+set_field seARK 30 sbARKSet
+set_field seMK 90 sbMKSet
 shot heading-90.png
-xdotool mousemove $((ox + 518 + 4 + 13)) $((oy + 389 + 58 + 13)) click 1
+click_control sbFlight
 xdotool mousemove 0 0
 sleep 2
 shot flight.png

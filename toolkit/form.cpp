@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QWindow>
 
 #include <algorithm>
@@ -39,27 +40,90 @@ bool SnapBackDue(TSnapBack &note, const QSize &now, const QSize &fixed)
     return true;
 }
 
+namespace {
+QSize FrameSize(const QMargins &frame)
+{
+    return {frame.left() + frame.right(), frame.top() + frame.bottom()};
+}
+} // namespace
+
+QMargins NoteFrame(TFrameNote &note, const QMargins &seen, const QRect &now, const QSize &outer,
+                   const QSize &leastClient)
+{
+    if (!note.Placed) {
+        note.Place = now.topLeft();
+        note.Placed = true;
+    }
+    if (now.width() > outer.width() || now.height() > outer.height()) {
+        note.Away = true;
+        return note.Frame;
+    }
+    if (seen != note.Frame) {
+        if (!note.Frame.isNull() || seen.isNull()) {
+            note.Away = true;
+            return note.Frame;
+        }
+        // Framed at last: the window manager has put the client area where it wants it.
+        note.Frame = seen;
+        note.Place = now.topLeft();
+        return seen;
+    }
+    if (now.size() != FixedClientSize(outer, leastClient, FrameSize(seen))) {
+        note.Away = true;
+        return seen;
+    }
+    if (!note.Away)
+        note.Place = now.topLeft();
+    else if (now.topLeft() == note.Place)
+        note.Away = false;
+    return seen;
+}
+
 TForm::TForm(Qt::WindowFlags flags, TCloseAction closeAction)
-    : QWidget(nullptr, flags), closeAction(closeAction)
+    : QWidget(nullptr, flags), closeAction(closeAction),
+      onWayland(QGuiApplication::platformName() == QLatin1String("wayland"))
 {}
 
 void TForm::SetOuterSize(const QSize &outer, const QSize &leastClient)
 {
     // 1. A maximised or full-screen window is first put back (changeEvent); the window system
-    //    restores its size with that.
-    if (windowState() & ImposedStates)
+    //    restores its size with that. What the window's own requests below send back at once
+    //    is no size of the window system's.
+    if ((windowState() & ImposedStates) || askingGeometry)
         return;
     // 2. The frame's share of the outer size is known once the window manager has framed the
     //    window; until then it counts as none. Asked of the window itself, which reads it
-    //    afresh once the window manager has changed it.
-    const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
-    const QSize client = FixedClientSize(
-        outer, leastClient, QSize(frame.left() + frame.right(), frame.top() + frame.bottom()));
-    // 3. The size is fixed, and asked back where another was imposed, a few times at most.
+    //    afresh once the window manager has changed it, and noted, since just after a maximised
+    //    or full-screen state it may still read as that state's.
+    const QMargins frame = NoteFrame(
+        frameNote, windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins(),
+        geometry(), outer, leastClient);
+    const QSize client = FixedClientSize(outer, leastClient, FrameSize(frame));
+    // 3. The size is fixed, and asked back where another was imposed, a few times at most. A
+    //    move that a request below sends back at once must not count as the size granted.
+    const QScopedValueRollback asking(askingGeometry, true);
     if (SnapBackDue(snapBack, size(), client)) {
-        setFixedSize(client);
-        // setFixedSize resizes only where the hints change.
+        // A compositor checks that a maximised or full-screen window takes the size it gives,
+        // and Qt's Wayland windows hold to their size hints even against that size; the
+        // compositor's own maximise would end the program. There the size is held by the
+        // least size alone, and the asking back.
+        if (onWayland) {
+            setMinimumSize(client);
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        } else {
+            setFixedSize(client);
+        }
+        // The hints resize only where they change.
         resize(client);
+    }
+    // 4. After a maximised or full-screen state the window goes back to its place, where the
+    //    window manager has not put it back there itself: it may have kept the place that it
+    //    gave the window before it reported the state.
+    const QRect wanted(frameNote.Place, client);
+    if (frameNote.Away && size() == client && geometry() != wanted &&
+        placeAttempts < SnapBackAttempts) {
+        ++placeAttempts;
+        setGeometry(wanted);
     }
 }
 
@@ -119,7 +183,7 @@ void TForm::showEvent(QShowEvent *)
 {
     // Qt's Wayland windows hold to their size hints even against the size that the compositor
     // gives a maximised or full-screen window, which the compositor takes for a protocol error.
-    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+    if (onWayland)
         connect(windowHandle(), &QWindow::windowStateChanged, this, &TForm::WindowStateRequested,
                 Qt::UniqueConnection);
     Resized();
@@ -152,8 +216,11 @@ void TForm::changeEvent(QEvent *event)
     // drawn (a compositor takes up an undo only after that), and is asked of the window system
     // alone: the widget keeps the state until the window system reports it gone, and the
     // resize handler waits until then, and for the window system's own resize after it.
-    if (windowState() & ImposedStates)
+    if (windowState() & ImposedStates) {
+        frameNote.Away = true;
+        placeAttempts = 0;
         QMetaObject::invokeMethod(this, &TForm::UndoImposedState, Qt::QueuedConnection);
+    }
 }
 
 void TForm::UndoImposedState()
@@ -167,6 +234,8 @@ void TForm::WindowStateRequested(Qt::WindowState state)
 {
     // The request is on its way; the resize handler fixes the size again once it is undone.
     if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen) {
+        frameNote.Away = true;
+        placeAttempts = 0;
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }

@@ -7,6 +7,8 @@
 
 #include "toolkit/canvas.h"
 
+#include <QMargins>
+#include <QRect>
 #include <QSize>
 #include <QWidget>
 
@@ -37,6 +39,29 @@ constexpr int SnapBackAttempts = 3;
 /// size, so that a window manager which refuses is not fought in a loop. Another imposed size
 /// starts the count anew.
 bool SnapBackDue(TSnapBack &note, const QSize &now, const QSize &fixed);
+
+/// A window's note of the frame that the window manager gives it and of its place, both as last
+/// seen in the normal state at the fixed size.
+struct TFrameNote
+{
+    QMargins Frame;      ///< the frame's margins, pixels
+    QPoint Place;        ///< the client area's top left corner on the screen, pixels
+    bool Placed = false; ///< Place has been noted
+    /// The window has been away from its fixed size or its place since: a size imposed, a
+    /// maximised or full-screen state. Until it is back at both, the window manager may still
+    /// report that state's frame and place (often no frame, the screen's corner), and neither
+    /// is taken.
+    bool Away = false;
+};
+
+/// Notes the frame `seen` of a window in the normal state whose client area is `now`, kept at
+/// the outer size `outer` with the least client area `leastClient`, and returns the frame to size
+/// it by. Of the frames read, only the frame noted before and a first frame where there was none
+/// are taken, and none while the window is larger than `outer`: a frame read before the window
+/// manager has framed the window again is never taken. The place is noted at the fixed size,
+/// unless the window is away, or where a new frame is taken.
+QMargins NoteFrame(TFrameNote &note, const QMargins &seen, const QRect &now, const QSize &outer,
+                   const QSize &leastClient);
 
 /// What closing the window does.
 enum class TCloseAction {
@@ -94,7 +119,14 @@ class TForm : public QWidget
 
     TCanvas canvas{this};
     TCloseAction closeAction;
+    const bool onWayland;
     TSnapBack snapBack;
+    TFrameNote frameNote;
+    /// Moves back to the noted place since the last maximised or full-screen state; none are
+    /// due before the first.
+    int placeAttempts = SnapBackAttempts;
+    /// The window is asking for its geometry; what comes back at once is its own.
+    bool askingGeometry = false;
     /// A paint of the window system's has queued OnPaint, which has not run yet.
     bool paintPending = false;
 };

@@ -47,7 +47,42 @@ QRgb PixelOn(TForm &form, QPoint at)
     return form.grab().toImage().pixel(at) | 0xff000000u;
 }
 
+/// One frame reading of the window in the normal state, after a maximised or full-screen state
+/// where AfterState.
+struct TReading
+{
+    bool AfterState;
+    QMargins Seen;
+    QRect Now;
+};
+
+/// The outer size that the readings are noted for, its least client area, and a frame.
+const QSize Outer(714, 554);
+const QSize LeastClient(704, 517);
+const QMargins Framed(1, 20, 1, 1);
+
+/// Notes the window states that a widget has been in.
+class TStateWatcher : public QObject
+{
+  public:
+    explicit TStateWatcher(QWidget &widget) : widget(widget) { widget.installEventFilter(this); }
+    Qt::WindowStates Seen;
+
+  protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowStateChange)
+            Seen |= widget.windowState();
+        return false;
+    }
+
+  private:
+    QWidget &widget;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(QList<TReading>)
 
 class TestForm : public QObject
 {
@@ -58,6 +93,10 @@ class TestForm : public QObject
     void clientSize();
     void snapBack_data();
     void snapBack();
+    void frameNote_data();
+    void frameNote();
+    void roundTripsLeaveSizeAndPlace_data();
+    void roundTripsLeaveSizeAndPlace();
     void paintEventAfterSystemPaintsOnly_data();
     void paintEventAfterSystemPaintsOnly();
     void canvasShowsItsImageOnLaterPaints();
@@ -127,6 +166,109 @@ void TestForm::snapBack()
     for (const QChar c : sizes)
         seen += SnapBackDue(note, size(c), fixed) ? u'1' : u'0';
     QCOMPARE(seen, due);
+}
+
+void TestForm::frameNote_data()
+{
+    QTest::addColumn<QList<TReading>>("readings");
+    QTest::addColumn<QList<QMargins>>("frames");
+    QTest::addColumn<QPoint>("place");
+    QTest::addColumn<bool>("away");
+    const QMargins none;
+    const QMargins maximisedTitle(0, 19, 0, 0);
+    const QRect home(156, 127, 712, 533);
+    QTest::newRow("no window manager")
+        << QList<TReading>{{false, none, {100, 50, 714, 554}}, {false, none, {120, 60, 714, 554}}}
+        << QList<QMargins>{none, none} << QPoint(120, 60) << false;
+    QTest::newRow("framed once mapped")
+        << QList<TReading>{{false, none, {155, 107, 714, 554}},
+                           {false, Framed, {156, 127, 714, 554}}}
+        << QList<QMargins>{none, Framed} << QPoint(156, 127) << false;
+    QTest::newRow("moved by the user")
+        << QList<TReading>{{false, Framed, home}, {false, Framed, {300, 200, 712, 533}}}
+        << QList<QMargins>{Framed, Framed} << QPoint(300, 200) << false;
+    QTest::newRow("full screen read as no frame, too early after it")
+        << QList<TReading>{{false, Framed, home},
+                           {true, none, {0, 0, 712, 533}},
+                           {true, none, {156, 127, 714, 554}},
+                           {true, Framed, home}}
+        << QList<QMargins>{Framed, Framed, Framed, Framed} << home.topLeft() << false;
+    QTest::newRow("a maximised frame of its own, at the screen's corner")
+        << QList<TReading>{{false, Framed, home}, {true, maximisedTitle, {0, 19, 712, 533}}}
+        << QList<QMargins>{Framed, Framed} << home.topLeft() << true;
+    QTest::newRow("back at the size but not at its place")
+        << QList<TReading>{{false, Framed, home}, {true, Framed, {0, 20, 712, 533}}}
+        << QList<QMargins>{Framed, Framed} << home.topLeft() << true;
+    QTest::newRow("a maximise not yet reported: larger than the outer size")
+        << QList<TReading>{{false, Framed, home}, {false, maximisedTitle, {0, 19, 1024, 729}}}
+        << QList<QMargins>{Framed, Framed} << home.topLeft() << true;
+    QTest::newRow("a maximise not yet reported, asked back to the fixed size but left on top")
+        << QList<TReading>{{false, Framed, home},
+                           {false, Framed, {156, 127, 712, 727}},
+                           {false, Framed, {156, 20, 712, 533}}}
+        << QList<QMargins>{Framed, Framed, Framed} << home.topLeft() << true;
+    QTest::newRow("back home after an imposed size")
+        << QList<TReading>{{false, Framed, home},
+                           {false, Framed, {156, 127, 900, 700}},
+                           {false, Framed, {156, 20, 712, 533}},
+                           {false, Framed, home},
+                           {false, Framed, {200, 150, 712, 533}}}
+        << QList<QMargins>{Framed, Framed, Framed, Framed, Framed} << QPoint(200, 150) << false;
+    QTest::newRow("maximised before it was framed")
+        << QList<TReading>{{false, none, {155, 107, 714, 554}},
+                           {true, Framed, {156, 127, 714, 554}}}
+        << QList<QMargins>{none, Framed} << QPoint(156, 127) << true;
+}
+
+void TestForm::frameNote()
+{
+    QFETCH(QList<TReading>, readings);
+    QFETCH(QList<QMargins>, frames);
+    QFETCH(QPoint, place);
+    QFETCH(bool, away);
+    TFrameNote note;
+    QList<QMargins> taken;
+    for (const TReading &reading : readings) {
+        // As the window does when a maximised or full-screen state arrives.
+        if (reading.AfterState)
+            note.Away = true;
+        taken.append(NoteFrame(note, reading.Seen, reading.Now, Outer, LeastClient));
+    }
+    QCOMPARE(taken, frames);
+    QCOMPARE(note.Place, place);
+    QCOMPARE(note.Away, away);
+}
+
+void TestForm::roundTripsLeaveSizeAndPlace_data()
+{
+    QTest::addColumn<QList<Qt::WindowState>>("states");
+    QTest::newRow("maximised") << QList<Qt::WindowState>{Qt::WindowMaximized};
+    QTest::newRow("full screen") << QList<Qt::WindowState>{Qt::WindowFullScreen};
+    QTest::newRow("in turn, three times each")
+        << QList<Qt::WindowState>{Qt::WindowMaximized,  Qt::WindowFullScreen, Qt::WindowMaximized,
+                                  Qt::WindowFullScreen, Qt::WindowMaximized,  Qt::WindowFullScreen};
+}
+
+void TestForm::roundTripsLeaveSizeAndPlace()
+{
+    QFETCH(QList<Qt::WindowState>, states);
+    TForm form(Qt::Window);
+    const QSize outer(300, 200);
+    form.OnResize = [&](QObject *) { form.SetOuterSize(outer, QSize(280, 180)); };
+    form.move(40, 30);
+    QVERIFY(Shown(form));
+    QTRY_COMPARE(form.frameGeometry().size(), outer);
+    const QRect before = form.frameGeometry();
+    TStateWatcher watcher(form);
+    for (const Qt::WindowState state : states) {
+        watcher.Seen = {};
+        // The window system takes the state, as a window manager's key binding does.
+        form.windowHandle()->setWindowStates(state);
+        QTRY_VERIFY(watcher.Seen & state);
+        QTRY_COMPARE(form.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen),
+                     Qt::WindowStates());
+        QTRY_COMPARE(form.frameGeometry(), before);
+    }
 }
 
 void TestForm::paintEventAfterSystemPaintsOnly_data()
