@@ -52,6 +52,26 @@ click_control()
     xdotool mousemove "$px" "$py" click 1
 }
 
+# Clicks the control NAME; the mouse then leaves the window, so that no flat button shows the
+# edge it has under the mouse in a screenshot.
+click_and_leave()
+{
+    click_control "$1"
+    sleep 0.3
+    xdotool mousemove 0 0
+    sleep 1
+}
+
+# Types VALUE into the numeric field FIELD, all its text replaced, and presses the "Установить"
+# button SET.
+set_field()
+{
+    click_and_leave "$1"
+    xdotool key ctrl+a
+    xdotool type --delay 100 "$2"
+    click_and_leave "$3"
+}
+
 # Waits for the main window, lets the window manager settle it for SETTLE seconds (default 3),
 # and sets win to its id and ox, oy to its client area's origin on the screen.
 find_main_window()

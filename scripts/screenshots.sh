@@ -26,23 +26,6 @@ trap 'kill "$program" 2>/dev/null || true' EXIT
 source "$TOP/scripts/desktop-lib.sh"
 find_main_window
 
-# A click on a control; the mouse then leaves the window, so that no flat button shows the edge
-# it has under the mouse.
-click()
-{
-    click_control "$1"
-    sleep 0.3
-    xdotool mousemove 0 0
-    sleep 1
-}
-# Types a value into a numeric field and presses its "Установить".
-set_field()
-{
-    click "$1"
-    xdotool key ctrl+a
-    xdotool type --delay 100 "$2"
-    click "$3"
-}
 shot()
 {
     import -frame -window "$win" "$TOP/docs/$1"

@@ -18,23 +18,6 @@ program=$!
 source "$top/scripts/desktop-lib.sh"
 find_main_window
 
-# Clicks the panel's control NAME; the mouse then leaves the window, so that no flat button
-# shows the edge it has under the mouse.
-click()
-{
-    click_control "$1"
-    sleep 0.3
-    xdotool mousemove 0 0
-    sleep 1
-}
-# Types a value into the numeric field FIELD and presses its "Установить" button SET.
-set_field()
-{
-    click "$1"
-    xdotool key ctrl+a
-    xdotool type --delay 100 "$3"
-    click "$2"
-}
 # The dial is the 507-pixel square at (8, 8) of the client area.
 shoot()
 {
@@ -43,8 +26,8 @@ shoot()
 }
 
 shoot rest.png
-set_field seARK sbARKSet 30
-set_field seMK sbMKSet 90
+set_field seARK 30 sbARKSet
+set_field seMK 90 sbMKSet
 shoot set.png
 if ! exit_by_button; then
     echo "$*: \"Выход\" did not end the program"
