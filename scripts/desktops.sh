@@ -6,7 +6,8 @@
 # screenshot and checks from outside: the outer size, the whole client area on the screen with
 # the bottom row of buttons drawn, the dial drawn, an imposed size undone, maximise and
 # full-screen round trips (ROUND_TRIPS of each in a row, default 10) that leave the window's outer
-# size and position as they were, and that "Выход" ends the program with exit code 0.
+# size and position as they were, and that "Выход" ends the program with exit code 0; then the
+# run through the accessibility bus (accessible.sh).
 # Usage: desktops.sh [--as-test] [BUILD_DIR]   (default: build; vilor3 is built there first)
 # With --as-test, as CTest runs it: openbox alone with 3 round trips of each, nothing installed
 # or built, and exit code 77 (skipped) where a tool or the program is missing.
@@ -309,6 +310,8 @@ else
     run weston 1100x800
     run scale-2 1600x1200 QT_SCALE_FACTOR=2
     run dark 1024x768 DARK=1 QT_QPA_PLATFORMTHEME=qt6ct XDG_CONFIG_HOME="$config"
+    # The speed buttons' and the About window's actions, as a screen reader reaches them.
+    bash "$top/scripts/accessible.sh" "$build" || status=1
 fi
 rm -rf "$config"
 echo "screenshots: $shots"
