@@ -19,5 +19,8 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "sudo apt-get update && sudo apt-get install -y ${missing[*]}"
     exit 1
 fi
-apt-get update
-DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+# Scripts run side by side take apt's locks in turn rather than failing on them.
+exec 9>/var/lock/vilor3-apt.lock
+flock 9
+apt-get -o DPkg::Lock::Timeout=600 update
+DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y "${missing[@]}"
