@@ -33,12 +33,16 @@ void WriteAll(const QDir &out)
     const TIndexedPicture icon = IndexedIcon();
     WriteIco4(out.filePath(QStringLiteral("mainicon.ico")), icon);
     SavePng(ToImage(icon), out.filePath(QStringLiteral("icons/vilor3-32.png")));
-    std::vector<QImage> larger;
-    for (int size : {48, 64, 128, 256}) {
-        larger.push_back(DrawIcon(size));
-        SavePng(larger.back(), out.filePath(QStringLiteral("icons/vilor3-%1.png").arg(size)));
+    // Every size the desktop asks of a program file, each drawn for its size; 128 pixels only
+    // for the Linux desktops' icon theme.
+    std::vector<QImage> others;
+    for (int size : {16, 20, 24, 40, 48, 64, 128, 256}) {
+        const QImage image = size <= 24 ? DrawSmallIcon(size) : DrawIcon(size);
+        SavePng(image, out.filePath(QStringLiteral("icons/vilor3-%1.png").arg(size)));
+        if (size != 128)
+            others.push_back(image);
     }
-    WriteProgramIcon(out.filePath(QStringLiteral("vilor3.ico")), icon, larger);
+    WriteProgramIcon(out.filePath(QStringLiteral("vilor3.ico")), icon, others);
 
     WriteBmp4(out.filePath(QStringLiteral("left-arrow.bmp")), LeftArrow());
     WriteBmp4(out.filePath(QStringLiteral("right-arrow.bmp")), RightArrow());

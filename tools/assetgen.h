@@ -59,6 +59,9 @@ QImage DrawAbout(const TDialPictures &dial);
 /// The program icon at size x size pixels, antialiased, transparent around the face.
 QImage DrawIcon(int size);
 
+/// The program icon for the small views (16 to 24 pixels), set pixel by pixel.
+QImage DrawSmallIcon(int size /**< pixels */);
+
 /// The 32 x 32 icon in 16 colours, with its transparent pixels marked.
 TIndexedPicture IndexedIcon();
 
@@ -78,9 +81,9 @@ void WriteBmp4(const QString &path, const TIndexedPicture &picture);
 void WriteIco4(const QString &path, const TIndexedPicture &picture);
 
 /// Writes the program file's icon: the 16-colour picture first, as the design has it, then the
-/// larger images, stored as PNG, for the desktop's bigger views; throws std::runtime_error.
+/// other sizes, stored as PNG, for the desktop's other views; throws std::runtime_error.
 void WriteProgramIcon(const QString &path, const TIndexedPicture &picture,
-                      const std::vector<QImage> &larger);
+                      const std::vector<QImage> &others);
 
 /// Writes a progressive JFIF JPEG of three 8-bit components; throws std::runtime_error.
 void WriteProgressiveJpeg(const QString &path, const QImage &image, int quality /**< 0..100 */);

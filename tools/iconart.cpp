@@ -169,6 +169,76 @@ QImage DrawIcon(int size)
     return img;
 }
 
+QImage DrawSmallIcon(int size)
+{
+    // Whole pixels, each mark placed on the grid for this size: a smooth drawing shrunk to 16
+    // pixels blurs the needle into the face.
+    QImage img(size, size, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    const QRgb grey = qRgb(150, 150, 150), white = qRgb(255, 255, 255), yellow = qRgb(255, 255, 0);
+    const auto put = [&](int x, int y, QRgb colour) {
+        if (x >= 0 && y >= 0 && x < size && y < size && qAlpha(img.pixel(x, y)) != 0)
+            img.setPixel(x, y, colour);
+    };
+
+    // The card: a one-pixel grey ring around a black face, its rim smoothed by the share of
+    // each pixel that the disc covers (four by four samples).
+    const double mid = size / 2.0, outer = mid;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            int inside = 0;
+            for (int sy = 0; sy < 4; ++sy) {
+                for (int sx = 0; sx < 4; ++sx) {
+                    if (std::hypot(x + (sx + 0.5) / 4 - mid, y + (sy + 0.5) / 4 - mid) <= outer)
+                        ++inside;
+                }
+            }
+            if (inside == 0)
+                continue;
+            const bool rim = std::hypot(x + 0.5 - mid, y + 0.5 - mid) > outer - 1.2;
+            const QColor c(rim ? grey : qRgb(0, 0, 0));
+            img.setPixel(x, y, qRgba(c.red(), c.green(), c.blue(), inside * 255 / 16));
+        }
+    }
+
+    // The marks at the quarters, two pixels wide, inside the ring.
+    const int half = size / 2, mark = size >= 24 ? 3 : 2;
+    for (int i = 1; i <= mark; ++i) {
+        for (int j : {half - 1, half}) {
+            put(j, i, white);
+            put(j, size - 1 - i, white);
+            put(i, j, white);
+            put(size - 1 - i, j, white);
+        }
+    }
+
+    // From 20 pixels on there is room for the upright pointer: a two-pixel shaft under a head
+    // that widens by a pixel each side.
+    if (size >= 20) {
+        for (int y = mark + 2; y < size - mark - 3; ++y) {
+            put(half - 1, y, white);
+            put(half, y, white);
+        }
+        put(half - 2, mark + 3, white);
+        put(half + 1, mark + 3, white);
+    }
+
+    // The needle from lower left to upper right, two pixels thick, its head a right-angled
+    // triangle whose corner points to the upper right.
+    const int tip = size * 25 / 32, head = size / 5;
+    for (int x = size - 1 - tip; x <= tip - 1; ++x) {
+        put(x, size - 1 - x, yellow);
+        put(x, size - x, yellow);
+    }
+    for (int y = size - 1 - tip; y <= size - 1 - tip + head; ++y) {
+        for (int x = tip - head; x <= tip; ++x) {
+            if ((tip - x) + (y - (size - 1 - tip)) <= head)
+                put(x, y, yellow);
+        }
+    }
+    return img;
+}
+
 TIndexedPicture IndexedIcon()
 {
     // Set pixel by pixel rather than reduced from the smooth drawing, so that every mark

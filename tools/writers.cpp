@@ -226,10 +226,10 @@ void WriteIco4(const QString &path, const TIndexedPicture &picture)
 }
 
 void WriteProgramIcon(const QString &path, const TIndexedPicture &picture,
-                      const std::vector<QImage> &larger)
+                      const std::vector<QImage> &others)
 {
     std::vector<TIconImage> images{IndexedIconImage(picture)};
-    for (const QImage &image : larger)
+    for (const QImage &image : others)
         images.push_back(PngIconImage(image));
     WriteIcon(path, images);
 }

@@ -74,6 +74,8 @@ class TestPictures : public QObject
     void programIcon();
     void largerIcons_data();
     void largerIcons();
+    void smallIcons_data();
+    void smallIcons();
     void programFileIcon_data();
     void programFileIcon();
     void buttonPicture_data();
@@ -139,7 +141,7 @@ void TestPictures::programIcon()
 void TestPictures::largerIcons_data()
 {
     QTest::addColumn<int>("size");
-    for (int size : {32, 48, 64, 128, 256})
+    for (int size : {16, 20, 24, 32, 40, 48, 64, 128, 256})
         QTest::newRow(qPrintable(QString::number(size))) << size;
 }
 
@@ -157,6 +159,35 @@ void TestPictures::largerIcons()
     QCOMPARE(qAlpha(icon.pixel(size / 2, size / 2)), 255);
 }
 
+void TestPictures::smallIcons_data()
+{
+    QTest::addColumn<int>("size");
+    for (int size : {16, 20, 24})
+        QTest::newRow(qPrintable(QString::number(size))) << size;
+}
+
+void TestPictures::smallIcons()
+{
+    // Drawn for their size, not shrunk: the ring stays grey, the face black and the needle a
+    // solid yellow line through the centre, each in whole pixels.
+    QFETCH(int, size);
+    const QImage icon = QImage(AssetPath(QStringLiteral("icons/vilor3-%1.png").arg(size)))
+                            .convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(icon.size(), QSize(size, size));
+    const int last = size - 1, half = size / 2;
+    QCOMPARE(icon.pixel(0, half), qRgb(150, 150, 150)); // the ring, level with the centre
+    QCOMPARE(icon.pixel(last, half), qRgb(150, 150, 150));
+    QCOMPARE(icon.pixel(half - 3, half - 3), qRgb(0, 0, 0));
+    QCOMPARE(icon.pixel(half + 3, half + 3), qRgb(0, 0, 0));
+    int needle = 0;
+    for (int x = 0; x < size; ++x) {
+        if (icon.pixel(x, last - x) == qRgb(255, 255, 0))
+            ++needle;
+    }
+    QVERIFY2(needle >= size / 2, qPrintable(QString::number(needle)));
+    QCOMPARE(icon.pixel(half, half - 1), qRgb(255, 255, 0));
+}
+
 void TestPictures::programFileIcon_data()
 {
     QTest::addColumn<int>("entry");
@@ -164,7 +195,7 @@ void TestPictures::programFileIcon_data()
     QTest::addColumn<QString>("source"); // the picture the entry holds
     QTest::newRow("32, 16 colours") << 0 << 32 << "mainicon.ico";
     int entry = 1;
-    for (int size : {48, 64, 128, 256})
+    for (int size : {16, 20, 24, 40, 48, 64, 256})
         QTest::newRow(qPrintable(QStringLiteral("%1, PNG").arg(size)))
             << entry++ << size << QStringLiteral("icons/vilor3-%1.png").arg(size);
 }
@@ -176,16 +207,16 @@ void TestPictures::programFileIcon()
     QFETCH(int, size);
     QFETCH(QString, source);
     const QByteArray b = ReadAsset(QStringLiteral("vilor3.ico"));
-    QVERIFY(b.size() >= 6 + 5 * 16);
+    QVERIFY(b.size() >= 6 + 8 * 16);
     QCOMPARE(U16(b, 0), 0u);
     QCOMPARE(U16(b, 2), 1u);
-    QCOMPARE(U16(b, 4), 5u);
+    QCOMPARE(U16(b, 4), 8u);
     const qsizetype dir = 6 + 16 * entry;
     QCOMPARE(static_cast<uint8_t>(b[dir]), size & 0xff); // 256 is written as 0
     QCOMPARE(static_cast<uint8_t>(b[dir + 1]), size & 0xff);
     QCOMPARE(U16(b, dir + 4), 1u);
     const qsizetype bytes = U32(b, dir + 8), at = U32(b, dir + 12);
-    QVERIFY(at >= 6 + 5 * 16 && at + bytes <= b.size());
+    QVERIFY(at >= 6 + 8 * 16 && at + bytes <= b.size());
     const QByteArray image = b.mid(at, bytes);
     if (entry == 0) {
         QCOMPARE(static_cast<uint8_t>(b[dir + 2]), 16);
