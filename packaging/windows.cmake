@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # The Windows program as its users get it: one folder with the program, the Qt and MinGW
 # runtime DLLs, the Qt plugins it loads, the dial images beside it and the licence texts;
-# packed as a zip and as an NSIS installer.
+# packed as a zip and as an NSIS installer (the MSI is made from the same folder by
+# scripts/windows-msi.sh).
 
 # Everything sits in one folder, so that the program finds its DLLs, Qt its plugins, and the
 # program its dial images in the folder it is started in.
@@ -59,39 +60,26 @@ foreach(entry ${licences})
 endforeach()
 
 set(CPACK_GENERATOR ZIP NSIS)
-# The NSIS lines below hold quotes and backslashes, which CPack must pass on as they stand.
-set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_NAME vilor3)
 set(CPACK_PACKAGE_VENDOR "vilor3 authors")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "live demonstration of the ВИЛОР-3 heading and radio-compass indicator")
 set(CPACK_PACKAGE_FILE_NAME vilor3-${PROJECT_VERSION}-win64)
-# The program's folder and its uninstall entry in the registry by the plain name: Wine keeps a
-# Start-menu shortcut's target in the ANSI code page too, and finds no Cyrillic folder by it.
-set(CPACK_PACKAGE_INSTALL_DIRECTORY vilor3)
-set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY vilor3)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 # The installer's own file name, apart from the zip's (see windows-cpack.cmake).
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/windows-cpack.cmake)
 
-# A 64-bit installer, into the 64-bit Program Files.
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
-set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+# Where a certificate is given, the program is signed once CPack has installed and stripped it,
+# before either package takes it in; the installer script signs itself and its uninstaller.
+set(CPACK_VILOR_SIGN_SCRIPT ${PROJECT_SOURCE_DIR}/scripts/sign.sh)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/windows-sign.cmake)
+
+# The installer is the project's own script (NSIS.template.in), per user by default; CPack's
+# own asks for administrator rights.
+set(CPACK_MODULE_PATH ${CMAKE_CURRENT_SOURCE_DIR})
 set(CPACK_NSIS_DISPLAY_NAME "ВИЛОР-3")
 set(CPACK_NSIS_PACKAGE_NAME "ВИЛОР-3")
-set(CPACK_NSIS_INSTALLED_ICON_NAME vilor3.exe)
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/assets/vilor3.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/assets/vilor3.ico)
-set(CPACK_NSIS_UNINSTALL_NAME "Uninstall")
-# The Start-menu entry starts the program in its own folder, where its dial images are: a
-# shortcut's working folder is the output path when it is made. Its icon is the program
-# file's first.
-set(CPACK_NSIS_CREATE_ICONS_EXTRA [[
-    SetOutPath "$INSTDIR"
-    CreateShortCut "$SMPROGRAMS\$STARTMENU_FOLDER\ВИЛОР-3.lnk" "$INSTDIR\vilor3.exe" "" "$INSTDIR\vilor3.exe" 0
-]])
-set(CPACK_NSIS_DELETE_ICONS_EXTRA [[
-    Delete "$SMPROGRAMS\$MUI_TEMP\ВИЛОР-3.lnk"
-]])
 include(CPack)

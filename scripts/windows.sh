@@ -3,10 +3,13 @@
 # The whole Windows build in one command: installs what it needs, provides Qt, libjpeg-turbo
 # and Google Benchmark for 64-bit Windows in a cache outside the tree, cross-builds the
 # program, its tests and the benchmark with MinGW-w64, runs every test under Wine, checks the
-# program's window under Wine against the Linux build's, and makes the zip and the installer.
+# program's window under Wine against the Linux build's, makes the zip, the installer and the
+# MSI, signed where a certificate is given, and tries them under Wine.
 #   VILOR_WIN_CACHE   the cache folder (default ~/.cache/vilor3-win64)
 #   VILOR_QT_ARCHIVE  a ready-built Qt (see windows-qt.sh); empty: Qt is built from source
 #   VILOR_JOBS        parallel compile jobs (default: the number of processors)
+#   VILOR_SIGN_PFX    a code-signing certificate with its key (PKCS#12) to sign with, and
+#   VILOR_SIGN_PASSWORD  its password (see sign.sh); without it nothing is signed
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 export VILOR_WIN_CACHE=${VILOR_WIN_CACHE:-$HOME/.cache/vilor3-win64}
@@ -17,7 +20,8 @@ deps=$cache/mingw64
 build=$cache/build
 
 bash "$top/scripts/deps.sh" g++-mingw-w64-x86-64-posix wine64 nsis cmake ninja-build dpkg-dev \
-    qt6-base-dev-tools fonts-play fonts-liberation2 xvfb xauth openbox x11-utils xdotool imagemagick
+    qt6-base-dev-tools fonts-play fonts-liberation2 xvfb xauth openbox x11-utils xdotool imagemagick \
+    wixl msitools osslsigncode openssl icoutils
 bash "$top/scripts/deb-src.sh"
 VILOR_JOBS=$jobs bash "$top/scripts/windows-qt.sh"
 
@@ -129,30 +133,18 @@ rm -rf "$odd" && mkdir -p "$odd"
 drive zip "$odd/vilor3-$version-win64" wine vilor3.exe
 same_dial zip
 
-# The installer, silent; its Start-menu entry starts the program in the folder of the dial
-# images, and the uninstaller takes it all away again.
-installed="$WINEPREFIX/drive_c/Program Files/vilor3"
-wine "$setup" /S
-# Installed without a screen, whose Wine processes are to end before the one with a screen.
-wineserver -w
-[ -f "$installed/vilor3.exe" ] || { echo "The installer put no vilor3.exe in $installed" >&2; exit 1; }
-link=$(find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'ВИЛОР-3.lnk' | head -n1)
-[ -n "$link" ] || { echo "The installer made no Start-menu entry" >&2; exit 1; }
-drive installed "$WINEPREFIX/drive_c" wine start /wait /unix "$link"
-same_dial installed
-uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\vilor3'
-wine reg query "$uninstall_key" >/dev/null || { echo "No uninstall entry $uninstall_key" >&2; exit 1; }
-wine "$installed/Uninstall.exe" /S
-# The uninstaller runs on from a copy of itself, so the folder goes a little later.
-for _ in $(seq 1 60); do
-    [ -e "$installed" ] || [ -e "$link" ] || break
-    sleep 0.5
-done
-if [ -e "$installed" ] || [ -e "$link" ] || wine reg query "$uninstall_key" >/dev/null 2>&1; then
-    echo "The uninstaller left $installed, $link or $uninstall_key" >&2
-    exit 1
-fi
-echo "Installed under Wine, started from the Start menu, uninstalled."
+# The MSI from the same files; the installer and the MSI tried as users and administrators
+# would (windows-install.sh, in a Wine prefix of its own).
+msi=$build/vilor3-$version-win64.msi
+bash "$top/scripts/windows-msi.sh" "$build" "$version" "$msi"
+# shellcheck source=scripts/windows-install.sh
+source "$top/scripts/windows-install.sh"
 
 echo "Windows zip:       $zip ($(du -h "$zip" | cut -f1))"
 echo "Windows installer: $setup ($(du -h "$setup" | cut -f1))"
+echo "Windows MSI:       $msi ($(du -h "$msi" | cut -f1))"
+if [ -n "${VILOR_SIGN_PFX:-}" ]; then
+    echo "Signed with $VILOR_SIGN_PFX: the program, the installer, its uninstaller and the MSI."
+else
+    echo "Unsigned: no VILOR_SIGN_PFX given, so the program, the installer and the MSI are not signed."
+fi

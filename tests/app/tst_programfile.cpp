@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Tests of the Windows program file's resources: its first icon group is the program's icon, image
-// for image as the icon file holds it, and the system draws it as the design's 16-colour icon.
+// for image as the icon file holds it, and the system draws it as the design's 16-colour icon;
+// its version, as the system's own version calls read it for Explorer's Details.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -93,11 +94,15 @@ class TestProgramFile : public QObject
     void iconImages_data();
     void iconImages();
     void drawnAsTheDesignIcon();
+    void fixedVersion();
+    void versionTexts_data();
+    void versionTexts();
 
   private:
     HMODULE program = nullptr;
-    QString group;   ///< the name of the first icon group
-    QByteArray icon; ///< the icon file the program was built with
+    QString group;      ///< the name of the first icon group
+    QByteArray icon;    ///< the icon file the program was built with
+    QByteArray version; ///< the program's version resource, as GetFileVersionInfoW gives it
 };
 
 void TestProgramFile::initTestCase()
@@ -111,6 +116,12 @@ void TestProgramFile::initTestCase()
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
     icon = file.readAll();
     QVERIFY(icon.size() > 6);
+
+    const auto *name = reinterpret_cast<const wchar_t *>(path.utf16());
+    const DWORD size = ::GetFileVersionInfoSizeW(name, nullptr);
+    QVERIFY2(size > 0, "the program file has no version resource");
+    version.resize(size);
+    QVERIFY(::GetFileVersionInfoW(name, 0, size, version.data()));
 }
 
 void TestProgramFile::cleanupTestCase()
@@ -137,7 +148,8 @@ void TestProgramFile::iconImages_data()
     QTest::addColumn<int>("entry");
     QTest::addColumn<int>("side"); // pixels
     QTest::addColumn<int>("bitCount");
-    const QList<std::pair<int, int>> images{{32, 4}, {48, 32}, {64, 32}, {128, 32}, {256, 32}};
+    const QList<std::pair<int, int>> images{{32, 4},  {16, 32}, {20, 32}, {24, 32},
+                                            {40, 32}, {48, 32}, {64, 32}, {256, 32}};
     for (int i = 0; i < images.size(); ++i)
         QTest::addRow("%d x %d, %d bits", images[i].first, images[i].first, images[i].second)
             << i << images[i].first << images[i].second;
@@ -183,6 +195,65 @@ void TestProgramFile::drawnAsTheDesignIcon()
         p.drawImage(0, 0, design);
     }
     QCOMPARE(system, onWhite);
+}
+
+void TestProgramFile::fixedVersion()
+{
+    // The numbers Windows compares, from the project's version, on a window program.
+    void *value = nullptr;
+    UINT length = 0;
+    QVERIFY(::VerQueryValueW(version.data(), L"\\", &value, &length));
+    QCOMPARE(length, UINT(sizeof(VS_FIXEDFILEINFO)));
+    const auto *fixed = static_cast<const VS_FIXEDFILEINFO *>(value);
+    QCOMPARE(fixed->dwSignature, DWORD(0xfeef04bd));
+    const QString built = QStringLiteral("%1.%2.%3.%4")
+                              .arg(HIWORD(fixed->dwFileVersionMS))
+                              .arg(LOWORD(fixed->dwFileVersionMS))
+                              .arg(HIWORD(fixed->dwFileVersionLS))
+                              .arg(LOWORD(fixed->dwFileVersionLS));
+    qInfo("File version %s", qPrintable(built));
+    QCOMPARE(built, QStringLiteral(VILOR_PROJECT_VERSION ".0"));
+    QCOMPARE(fixed->dwProductVersionMS, fixed->dwFileVersionMS);
+    QCOMPARE(fixed->dwProductVersionLS, fixed->dwFileVersionLS);
+    QCOMPARE(fixed->dwFileType, DWORD(VFT_APP));
+    QCOMPARE(fixed->dwFileFlags & fixed->dwFileFlagsMask, DWORD(0)); // a release, no debug build
+}
+
+void TestProgramFile::versionTexts_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("expected"); // empty: any text but none
+    QTest::newRow("product name") << "ProductName" << QStringLiteral("ВИЛОР-3");
+    QTest::newRow("product version") << "ProductVersion" << QStringLiteral(VILOR_PROJECT_VERSION);
+    QTest::newRow("file version") << "FileVersion" << QStringLiteral(VILOR_PROJECT_VERSION);
+    QTest::newRow("original name") << "OriginalFilename" << QStringLiteral("vilor3.exe");
+    QTest::newRow("description") << "FileDescription" << QString();
+    QTest::newRow("copyright") << "LegalCopyright" << QString();
+}
+
+void TestProgramFile::versionTexts()
+{
+    // Looked up as Explorer does: under the first language and code page the file names.
+    QFETCH(QString, field);
+    QFETCH(QString, expected);
+    void *value = nullptr;
+    UINT length = 0;
+    QVERIFY(::VerQueryValueW(version.data(), L"\\VarFileInfo\\Translation", &value, &length));
+    QVERIFY(length >= 4);
+    const auto *translation = static_cast<const WORD *>(value);
+    const QString key = QStringLiteral("\\StringFileInfo\\%1%2\\%3")
+                            .arg(translation[0], 4, 16, QLatin1Char('0'))
+                            .arg(translation[1], 4, 16, QLatin1Char('0'))
+                            .arg(field);
+    QVERIFY2(::VerQueryValueW(version.data(), reinterpret_cast<const wchar_t *>(key.utf16()),
+                              &value, &length),
+             qPrintable(key));
+    const QString text = QString::fromWCharArray(static_cast<const wchar_t *>(value)).trimmed();
+    qInfo("%s: %s", qPrintable(field), qPrintable(text));
+    if (expected.isEmpty())
+        QVERIFY(!text.isEmpty());
+    else
+        QCOMPARE(text, expected);
 }
 
 QTEST_GUILESS_MAIN(TestProgramFile)
