@@ -29,7 +29,7 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
 QString DefaultTitle(const QString &programFile)
 {
     const QString name = QFileInfo(programFile).fileName();
-    const QString stem = name.left(name.indexOf(QLatin1Char('.')));
+    QString stem = name.left(name.indexOf(QLatin1Char('.')));
     if (stem.isEmpty())
         return stem;
     return stem.left(1).toUpper() + stem.mid(1).toLower();
