@@ -6,11 +6,12 @@
 # Usage (as root): check-deb.sh [PACKAGE.deb]   (default: the newest build/vilor3_*.deb)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-deb=${1:-$(ls -t "$top"/build/vilor3_*.deb 2>/dev/null | head -n1 || true)}
-[ -n "$deb" ] && [ -f "$deb" ] || {
+deb=${1:-$(find "$top/build" -maxdepth 1 -name 'vilor3_*.deb' -printf '%T@ %p\n' 2>/dev/null |
+    sort -nr | head -n1 | cut -d' ' -f2- || true)}
+if [ -z "$deb" ] || [ ! -f "$deb" ]; then
     echo "no package; build one with: (cd build && cpack -G DEB)"
     exit 2
-}
+fi
 deb=$(realpath "$deb")
 [ "$(id -u)" -eq 0 ] || {
     echo "run as root: the check installs and removes the package"
@@ -76,12 +77,12 @@ sleep 1
 (cd "$PATH_LINE" && exec $EXEC_LINE) >"$WORK/program.log" 2>&1 &
 program=$!
 source "$TOP/scripts/desktop-lib.sh"
-find_main_window || { kill "$program"; exit 1; }
+find_main_window win ox oy || { kill "$program"; exit 1; }
 echo "$ox $oy" >"$WORK/origin"
 xwininfo -id "$win" | grep -E 'Width|Height'
 import -window root "$WORK/screen.png"
-exit_by_button || { echo "the program did not end on Выход"; exit 1; }
-echo "program exit code $exit_code"
+exit_by_button "$program" code || { echo "the program did not end on Выход"; exit 1; }
+echo "program exit code $code"
 EOF
 PATH_LINE=$path_line EXEC_LINE=$exec_line WORK=$work TOP=$top \
     xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/session.sh"

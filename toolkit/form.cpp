@@ -18,6 +18,20 @@
 
 namespace {
 constexpr Qt::WindowStates ImposedStates = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+Qt::WindowFlags WindowFlags(TBorderStyle borderStyle)
+{
+    switch (borderStyle) {
+    case TBorderStyle::Sizeable:
+        return Qt::Window;
+    case TBorderStyle::Single:
+        return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    case TBorderStyle::None:
+        return Qt::SplashScreen | Qt::FramelessWindowHint;
+    }
+    return Qt::Window;
+}
 } // namespace
 
 QSize FixedClientSize(const QSize &outer, const QSize &leastClient, const QSize &frame)
@@ -79,10 +93,15 @@ QMargins NoteFrame(TFrameNote &note, const QMargins &seen, const QRect &now, con
     return seen;
 }
 
-TForm::TForm(Qt::WindowFlags flags, TCloseAction closeAction)
-    : QWidget(nullptr, flags), closeAction(closeAction),
+TForm::TForm(TBorderStyle borderStyle, TCloseAction closeAction)
+    : QWidget(nullptr, WindowFlags(borderStyle)), closeAction(closeAction),
       onWayland(QGuiApplication::platformName() == QLatin1String("wayland"))
 {}
+
+void TForm::SetClientSize(const QSize &size)
+{
+    setFixedSize(size);
+}
 
 void TForm::SetOuterSize(const QSize &outer, const QSize &leastClient)
 {
