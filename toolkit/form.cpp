@@ -92,12 +92,10 @@ void TForm::SetOuterSize(const QSize &outer, const QSize &leastClient)
     if ((windowState() & ImposedStates) || askingGeometry)
         return;
     // 2. The frame's share of the outer size is known once the window manager has framed the
-    //    window; until then it counts as none. Asked of the window itself, which reads it
-    //    afresh once the window manager has changed it, and noted, since just after a maximised
-    //    or full-screen state it may still read as that state's.
-    const QMargins frame = NoteFrame(
-        frameNote, windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins(),
-        geometry(), outer, leastClient);
+    //    window; until then it counts as none. Asked of the window system afresh each time, and
+    //    noted, since just after a maximised or full-screen state it may still read as that
+    //    state's.
+    const QMargins frame = NoteFrame(frameNote, SystemFrame(), geometry(), outer, leastClient);
     const QSize client = FixedClientSize(outer, leastClient, FrameSize(frame));
     // 3. The size is fixed, and asked back where another was imposed, a few times at most. A
     //    move that a request below sends back at once must not count as the size granted.

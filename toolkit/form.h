@@ -108,8 +108,16 @@ class TForm : public QWidget
     void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+#ifndef Q_OS_WIN
+    /// Where an X11 window manager deletes the window's state list rather than empty it, Qt
+    /// is shown the list emptied, which it takes up.
+    bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
+#endif
 
   private:
+    /// The frame's margins as the window system counts the window's outer size, none before the
+    /// window exists (pixels).
+    QMargins SystemFrame() const;
     /// On Wayland a maximise or full-screen request, from the compositor or from Qt's own title
     /// bar, frees the size, so that the compositor's answer is taken until it is undone.
     void WindowStateRequested(Qt::WindowState state);
