@@ -76,12 +76,12 @@ sleep 1
 (cd "$PATH_LINE" && exec $EXEC_LINE) >"$WORK/program.log" 2>&1 &
 program=$!
 source "$TOP/scripts/desktop-lib.sh"
-find_main_window || { kill "$program"; exit 1; }
+find_main_window win ox oy || { kill "$program"; exit 1; }
 echo "$ox $oy" >"$WORK/origin"
 xwininfo -id "$win" | grep -E 'Width|Height'
 import -window root "$WORK/screen.png"
-exit_by_button || { echo "the program did not end on Выход"; exit 1; }
-echo "program exit code $exit_code"
+exit_by_button "$program" code || { echo "the program did not end on Выход"; exit 1; }
+echo "program exit code $code"
 EOF
 PATH_LINE=$path_line EXEC_LINE=$exec_line WORK=$work TOP=$top \
     xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/session.sh"

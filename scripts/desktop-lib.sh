@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # Shell library of the scripts that drive the program on a virtual screen; sourced by them, never
 # run. It holds the one table of where the panel's controls stand in the main window.
 
@@ -24,32 +25,33 @@ declare -A PANEL=(
     [sbExit]="648 490 53 25"
 )
 
-# Sets px, py to the screen point of the control NAME's centre, the client area's origin being
-# ox, oy and the design pixels times SCALE (default 1).
+# The functions give their results on standard output or in the variables that their caller
+# names; they take the client area's origin on the screen from ox and oy, which find_main_window
+# sets for its caller.
+
+# Prints "X Y", the screen point of the control NAME's centre, its design pixels times SCALE
+# (default 1).
 panel_point()
 {
     local name=$1 scale=${2:-1} left top width height
     read -r left top width height <<<"${PANEL[$name]}"
-    px=$((ox + (left + width / 2) * scale))
-    py=$((oy + (top + height / 2) * scale))
+    echo "$((${ox:?} + (left + width / 2) * scale)) $((${oy:?} + (top + height / 2) * scale))"
 }
 
-# Sets pl, pt, pw, ph to the control NAME's rectangle on the screen (as panel_point).
+# Prints "LEFT TOP WIDTH HEIGHT", the control NAME's rectangle on the screen (as panel_point).
 panel_rect()
 {
     local name=$1 scale=${2:-1} left top width height
     read -r left top width height <<<"${PANEL[$name]}"
-    pl=$((ox + left * scale))
-    pt=$((oy + top * scale))
-    pw=$((width * scale))
-    ph=$((height * scale))
+    echo "$((${ox:?} + left * scale)) $((${oy:?} + top * scale)) $((width * scale)) $((height * scale))"
 }
 
 # Clicks the control NAME (as panel_point).
 click_control()
 {
-    panel_point "$@"
-    xdotool mousemove "$px" "$py" click 1
+    local x y
+    read -r x y < <(panel_point "$@")
+    xdotool mousemove "$x" "$y" click 1
 }
 
 # Clicks the control NAME; the mouse then leaves the window, so that no flat button shows the
@@ -72,40 +74,43 @@ set_field()
     click_and_leave "$3"
 }
 
-# Waits for the main window, lets the window manager settle it for SETTLE seconds (default 3),
-# and sets win to its id and ox, oy to its client area's origin on the screen.
+# find_main_window WIN X Y [SETTLE]: waits for the main window, lets the window manager settle
+# it for SETTLE seconds (default 3), and sets the variables named WIN to its id and X, Y to its
+# client area's origin on the screen. Returns 1 where no window opened. (Its locals begin with
+# _, so that they never hide the caller's variables.)
 find_main_window()
 {
-    local settle=${1:-3} geometry
-    win=
+    local _settle=${4:-3} _id='' _geometry
     for _ in $(seq 1 240); do
-        win=$(xdotool search --name '^Демонстрация работы ВИЛОР-3$' 2>/dev/null | head -n1) || true
-        [ -n "$win" ] && break
+        _id=$(xdotool search --name '^Демонстрация работы ВИЛОР-3$' 2>/dev/null | head -n1) || true
+        [ -n "$_id" ] && break
         sleep 0.5
     done
-    [ -n "$win" ] || { echo "the window did not open"; return 1; }
-    sleep "$settle"
-    geometry=$(xwininfo -id "$win")
-    ox=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geometry")
-    oy=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geometry")
+    [ -n "$_id" ] || { echo "the window did not open"; return 1; }
+    sleep "$_settle"
+    _geometry=$(xwininfo -id "$_id")
+    printf -v "$1" %s "$_id"
+    printf -v "$2" %s "$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$_geometry")"
+    printf -v "$3" %s "$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$_geometry")"
 }
 
-# Clicks "Выход" of the main window (design pixels times SCALE, default 1) and waits up to 10
-# seconds for the program whose pid is in program to end. Sets exit_code to its exit code and
-# returns 0; where it is still running, kills it and returns 1.
+# exit_by_button PID CODE [SCALE]: clicks "Выход" of the main window (design pixels times SCALE,
+# default 1) and waits up to 10 seconds for the program PID, a child of the caller's shell, to
+# end. Sets the variable named CODE to its exit code and returns 0; where it is still running,
+# kills it and returns 1. (Its locals begin with _, as find_main_window's.)
 exit_by_button()
 {
-    exit_code=
-    click_control sbExit "${1:-1}"
+    local _pid=$1 _code=0
+    click_control sbExit "${3:-1}"
     for _ in $(seq 1 40); do
-        if ! kill -0 "$program" 2>/dev/null; then
-            exit_code=0
-            wait "$program" || exit_code=$?
+        if ! kill -0 "$_pid" 2>/dev/null; then
+            wait "$_pid" || _code=$?
+            printf -v "$2" %s "$_code"
             return 0
         fi
         sleep 0.25
     done
-    kill "$program"
-    wait "$program" || true
+    kill "$_pid"
+    wait "$_pid" || true
     return 1
 }

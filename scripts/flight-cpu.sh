@@ -16,7 +16,7 @@ cd "$TOP/assets"
 "$TOP/build/app/vilor3" &
 pid=$!
 source "$TOP/scripts/desktop-lib.sh"
-find_main_window 2 || exit 1
+find_main_window win ox oy 2 || exit 1
 cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 click_control seARK; sleep 0.5
 xdotool key ctrl+a type 1; sleep 0.5

@@ -67,40 +67,10 @@ for name in Fon MK KZ ARK; do ln -s one.bmp "$work/linked/$name.bmp"; done
 mkdir "$work/shipped"
 cp "$top"/assets/{Fon,MK,KZ,ARK}.bmp "$work/shipped/"
 
-cat >"$work/session.sh" <<'EOF'
-set -u
-unset QT_QPA_PLATFORM
-openbox >/dev/null 2>&1 &
-sleep 1
-source "$TOP/scripts/desktop-lib.sh"
-for set in declared accepted linked shipped; do
-    (cd "$WORK/$set" && exec /usr/bin/time -v -o "$WORK/$set.time" "$BUILD/app/vilor3") \
-        >/dev/null 2>&1 &
-    program=$!
-    # Takes up the error box while start-up waits on it: the window under the application's
-    # title that is not the 400 x 300 splash.
-    for _ in $(seq 1 40); do
-        xdotool search --name '^Демонстрация работы ВИЛОР-3$' >/dev/null 2>&1 && break
-        for box in $(xdotool search --onlyvisible --name '^Vilor3$' 2>/dev/null); do
-            xwininfo -id "$box" | grep -q 'Width: 400$' && continue
-            echo "$set: an error box opened; OK pressed"
-            xdotool windowactivate --sync "$box" key Return 2>/dev/null || true
-            sleep 0.5
-        done
-        sleep 0.25
-    done
-    if ! find_main_window 2 || ! exit_by_button; then
-        echo "$set: the program did not end on Выход"
-        echo "$set" >>"$WORK/unended"
-        kill "$program" 2>/dev/null
-        wait "$program" || true
-    fi
-done
-EOF
 # From a display number of its own, so that virtual screens started at the same time elsewhere
 # do not take the same one.
 TOP=$top WORK=$work BUILD=$build xvfb-run -a -n $((100 + RANDOM % 900)) -s "-screen 0 1024x768x24" \
-    bash "$work/session.sh"
+    bash "$top/scripts/peak-memory-session.sh"
 
 failed=0
 for set in declared accepted linked shipped; do

@@ -24,14 +24,8 @@ cd "$TOP/assets"
 program=$!
 trap 'kill "$program" 2>/dev/null || true' EXIT
 source "$TOP/scripts/desktop-lib.sh"
-find_main_window
-
-shot()
-{
-    import -frame -window "$win" "$TOP/docs/$1"
-    echo "docs/$1"
-}
-
+find_main_window win ox oy
+shot() { import -frame -window "$win" "$TOP/docs/$1" && echo "docs/$1"; }
 shot main-window.png
 set_field seARK 30 sbARKSet
 set_field seMK 90 sbMKSet

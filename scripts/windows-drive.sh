@@ -16,7 +16,7 @@ sleep 1
 "$@" >"$out/program.log" 2>&1 &
 program=$!
 source "$top/scripts/desktop-lib.sh"
-find_main_window
+find_main_window win ox oy
 
 # The dial is the 507-pixel square at (8, 8) of the client area.
 shoot()
@@ -29,7 +29,8 @@ shoot rest.png
 set_field seARK 30 sbARKSet
 set_field seMK 90 sbMKSet
 shoot set.png
-if ! exit_by_button; then
+declare exit_code
+if ! exit_by_button "$program" exit_code; then
     echo "$*: \"Выход\" did not end the program"
     exit 1
 fi

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Tests of the panel's texts in the panel font, read off the panel as the window builds it:
-// every glyph is there, the labels keep their laid-out widths, and every text fits its control.
+// every glyph is there, the labels keep their laid-out widths, and every text fits its control;
+// and of the scripts' table of the places of the controls they click, against the panel.
 #include "tests/app/fixture.h"
 
 #include "toolkit/fonts.h"
@@ -9,9 +10,11 @@
 #include "toolkit/radiogroup.h"
 #include "toolkit/speedbutton.h"
 
+#include <QFile>
 #include <QFontMetrics>
 #include <QRadioButton>
 #include <QRawFont>
+#include <QRegularExpression>
 
 namespace {
 
@@ -41,6 +44,7 @@ class TestPanel : public TWindowTest
     void labelWidths();
     void captionsFitTheirControls();
     void readoutsFitTheirRoom();
+    void scriptsTableOfControls();
 
   private:
     /// Every text that the panel shows in its panel font.
@@ -141,6 +145,36 @@ void TestPanel::readoutsFitTheirRoom()
     const int mpr = fmMain->lbMPR->x(), mps = fmMain->lbMPS->x();
     QVERIFY(TextWidth(QStringLiteral("МПР=360°")) <= mps - mpr);
     QVERIFY(TextWidth(QStringLiteral("МПС=360°")) <= fmMain->GroupBox4->width() - mps - 2);
+}
+
+void TestPanel::scriptsTableOfControls()
+{
+    // The shell library's PANEL, built into the test: [name]="left top width height" a row, in
+    // the client area's design pixels.
+    QFile library(QStringLiteral(":/scripts/desktop-lib.sh"));
+    QVERIFY(library.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(library.readAll());
+    const qsizetype start = text.indexOf(QStringLiteral("declare -A PANEL=("));
+    QVERIFY(start >= 0);
+    const QString table = text.mid(start, text.indexOf(QLatin1Char(')'), start) - start);
+    const QRegularExpression row(QStringLiteral(R"re(\[(\w+)\]="(\d+) (\d+) (\d+) (\d+)")re"));
+    int rows = 0;
+    for (const QRegularExpressionMatch &m : row.globalMatch(table)) {
+        ++rows;
+        const QWidget *control = fmMain->findChild<QWidget *>(m.captured(1));
+        QVERIFY2(control != nullptr, qPrintable(m.captured(1)));
+        const QRect place(control->mapTo(fmMain, QPoint(0, 0)), control->size());
+        const QRect listed(m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(),
+                           m.captured(5).toInt());
+        QVERIFY2(place == listed, qPrintable(QStringLiteral("%1 stands at %2,%3 %4x%5")
+                                                 .arg(m.captured(1))
+                                                 .arg(place.x())
+                                                 .arg(place.y())
+                                                 .arg(place.width())
+                                                 .arg(place.height())));
+    }
+    // Every control that a script clicks or looks at.
+    QCOMPARE(rows, 8);
 }
 
 QTEST_MAIN(TestPanel)
