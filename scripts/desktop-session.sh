@@ -8,6 +8,8 @@
 set -euo pipefail
 # shellcheck source=scripts/desktop-lib.sh
 source "$TOP/scripts/desktop-lib.sh"
+# shellcheck source=scripts/desktop-requests.sh
+source "$TOP/scripts/desktop-requests.sh"
 s=${QT_SCALE_FACTOR:-1}
 failed=0 checks=0 failures=0 trips=0
 declare win ox oy # the main window and its client area's origin, as find_main_window sets them
@@ -160,6 +162,7 @@ x11_run()
     measure
     check "a resize to $((900 * s))x$((700 * s)) is undone: ${cw}x${ch}+$ox+$oy, was $before" \
         "$([ "${cw}x${ch}+$ox+$oy" = "$before" ] && echo yes)"
+    case "$name" in openbox | metacity | fluxbox) state_requests ;; esac
     [ "$name" = no-wm ] || round_trips "$sw" "$sh"
     xdotool mousemove 0 0
     sleep 0.5
@@ -215,6 +218,7 @@ wayland_run()
             "$SHOTS/$name.log")"
     # The maximise button of Qt's title bar: neither the end of the program nor a move.
     local before="${ww}x${wh}+$wx+$wy"
+    import -window root -crop "${ww}x30+$wx+$wy" +repage "$SHOTS/$name-title-bar.png"
     xdotool mousemove $((wx + ww - 40)) $((wy + 15)) click 1
     sleep 2
     xdotool mousemove 0 0

@@ -46,7 +46,7 @@ want_w=714 want_h=554
 [ "$cw" -gt 704 ] || want_w=$((704 + ww - cw))
 [ "$ch" -gt 517 ] || want_h=$((517 + wh - ch))
 import -window root "$OUT/$MODE.png"
-panel_rect sbExit
+read -r pl pt pw ph < <(panel_rect sbExit)
 red=$(convert "$OUT/$MODE.png" -crop "${pw}x${ph}+$pl+$pt" +repage -fuzz 25% -fill white \
     -opaque '#ff0000' -fill black +opaque white -format '%[fx:int(mean*w*h+0.5)]' info:)
 status=0
@@ -56,7 +56,7 @@ fail() { echo "  FAIL  $MODE: $*"; status=1; }
     [ $((ox + cw)) -le "$sw" ] && [ $((oy + ch)) -le "$sh" ] ||
     fail "client ${cw}x$ch at $ox,$oy is not whole on the ${sw}x$sh screen"
 [ "$red" -gt 20 ] || fail "\"Выход\" is not drawn: $red red pixels"
-exit_by_button || fail "\"Выход\" did not end the program"
+exit_by_button "$program" code || fail "\"Выход\" did not end the program"
 exit "$status"
 EOF
 
