@@ -6,6 +6,7 @@
 #pragma once
 
 #include "toolkit/canvas.h"
+#include "toolkit/titlebar.h"
 
 #include <QMargins>
 #include <QRect>
@@ -102,6 +103,7 @@ class TForm : public QWidget
     void DoCreate();
 
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -125,9 +127,15 @@ class TForm : public QWidget
     void UndoImposedState();
     void Resized();
 
-    TCanvas canvas{[this](const QRect &area) { repaint(area); }};
+    TCanvas canvas{
+        [this](const QRect &area) { repaint(area.translated(ownFrame.left(), ownFrame.top())); }};
     TCloseAction closeAction;
     const bool onWayland;
+    /// The border and title bar that the window draws itself around its client area: on
+    /// Wayland, where Qt's own title bar would offer maximise on a window of one size; else none.
+    const QMargins ownFrame;
+    /// The title bar's button that the mouse went down on.
+    TTitleButton pressedButton = TTitleButton::None;
     TSnapBack snapBack;
     TFrameNote frameNote;
     /// Moves back to the noted place since the last maximised or full-screen state; none are

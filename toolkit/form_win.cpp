@@ -3,6 +3,7 @@
 // size, from its own window and client rectangles.
 #include "toolkit/form.h"
 
+#include <QGuiApplication>
 #include <QWindow>
 
 #include <windows.h>
@@ -15,6 +16,9 @@ QMargins TForm::SystemFrame() const
     const QWindow *window = windowHandle();
     if (window == nullptr || window->handle() == nullptr)
         return {};
+    // Another platform (offscreen, in the tests) has no system window behind it.
+    if (QGuiApplication::platformName() != QLatin1String("windows"))
+        return window->frameMargins();
     const auto hwnd = reinterpret_cast<HWND>(window->winId());
     RECT outer;
     RECT client;
