@@ -8,6 +8,8 @@
 set -euo pipefail
 # shellcheck source=scripts/desktop-lib.sh
 source "$TOP/scripts/desktop-lib.sh"
+# shellcheck source=scripts/desktop-requests.sh
+source "$TOP/scripts/desktop-requests.sh"
 s=${QT_SCALE_FACTOR:-1}
 failed=0 checks=0 failures=0 trips=0
 declare win ox oy # the main window and its client area's origin, as find_main_window sets them
@@ -160,6 +162,7 @@ x11_run()
     measure
     check "a resize to $((900 * s))x$((700 * s)) is undone: ${cw}x${ch}+$ox+$oy, was $before" \
         "$([ "${cw}x${ch}+$ox+$oy" = "$before" ] && echo yes)"
+    case "$name" in openbox | metacity | fluxbox) state_requests ;; esac
     [ "$name" = no-wm ] || round_trips "$sw" "$sh"
     xdotool mousemove 0 0
     sleep 0.5
@@ -213,15 +216,18 @@ wayland_run()
     check "the splash was presented before it was hidden" "$(
         awk '/xdg_toplevel@[0-9]+\.destroy/ { exit } /wl_callback@[0-9]+\.done/ { ok = 1 } END { if (ok) print "yes" }' \
             "$SHOTS/$name.log")"
-    # The maximise button of Qt's title bar: neither the end of the program nor a move.
-    local before="${ww}x${wh}+$wx+$wy"
-    xdotool mousemove $((wx + ww - 40)) $((wy + 15)) click 1
+    # The window's own title bar: minimise and close, and nothing where a third button would
+    # stand to their left; the window under the pointer there stays running and in place.
+    local before="${ww}x${wh}+$wx+$wy" third
+    import -window root -crop "${ww}x30+$wx+$wy" +repage "$SHOTS/$name-title-bar.png"
+    third=$(colours "$SHOTS/$name-title-bar.png" $((ww - 72)) 6 18 18)
+    xdotool mousemove $((wx + ww - 63)) $((wy + 15)) click 1
     sleep 2
     xdotool mousemove 0 0
     sleep 0.5
-    bbox "$SHOTS/$name-after-maximise.png"
-    check "the maximise button leaves it running and in place: ${ww}x${wh}+$wx+$wy, was $before" \
-        "$(kill -0 "$program" 2>/dev/null && [ "${ww}x${wh}+$wx+$wy" = "$before" ] && echo yes)"
+    bbox "$SHOTS/$name-after-title-bar.png"
+    check "no maximise button: $third colour(s) where a third button would stand; a click there leaves it running and in place: ${ww}x${wh}+$wx+$wy, was $before" \
+        "$([ "$third" -eq 1 ] && kill -0 "$program" 2>/dev/null && [ "${ww}x${wh}+$wx+$wy" = "$before" ] && echo yes)"
     # weston's own bindings, keys into its window under the pointer: the compositor gives the
     # window its output's size, which it must take until it has undone the state.
     local i key given

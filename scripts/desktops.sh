@@ -4,13 +4,16 @@
 # openbox, metacity, fluxbox, no window manager, weston (Wayland, nested in the X server),
 # Qt's scale factor 2 and a dark palette (qt6ct with its "darker" scheme). For each it takes a
 # screenshot and checks from outside: the outer size, the whole client area on the screen with
-# the bottom row of buttons drawn, the dial drawn, an imposed size undone, maximise and
-# full-screen round trips (ROUND_TRIPS of each in a row, default 10) that leave the window's outer
-# size and position as they were, and that "Выход" ends the program with exit code 0; then the
-# run through the accessibility bus (accessible.sh).
+# the bottom row of buttons drawn, the dial drawn, an imposed size undone, on openbox, metacity
+# and fluxbox maximise and then full-screen requests in a row as another program sends them
+# (REQUESTS of each, default 10), maximise and full-screen round trips (ROUND_TRIPS of each in
+# turn, default 10) that leave the window's outer size and position as they were, and that
+# "Выход" ends the program with exit code 0; then the run through the accessibility bus
+# (accessible.sh).
 # Usage: desktops.sh [--as-test] [BUILD_DIR]   (default: build; vilor3 is built there first)
-# With --as-test, as CTest runs it: openbox alone with 3 round trips of each, nothing installed
-# or built, and exit code 77 (skipped) where a tool or the program is missing.
+# With --as-test, as CTest runs it: openbox, and fluxbox where it is there, with 3 requests and
+# 3 round trips of each, nothing installed or built, and exit code 77 (skipped) where a tool or
+# the program is missing.
 # Prints the folder with the screenshots and the figures; exits non-zero if any check failed.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,14 +25,14 @@ if [ -n "$as_test" ]; then
     source "$top/scripts/desktop-lib.sh"
     need_tools xvfb-run xauth xwininfo xprop xdotool wmctrl convert import openbox
     [ -x "$build/app/vilor3" ] || { echo "SKIP: $build/app/vilor3 is not built"; exit 77; }
-    export ROUND_TRIPS=3
+    export ROUND_TRIPS=3 REQUESTS=3
 else
     # Only this script needs them, so they are installed here and not listed in packages.txt.
     bash "$top/scripts/deps.sh" xvfb xauth x11-utils xdotool wmctrl imagemagick openbox metacity \
         fluxbox weston qt6-wayland qt6ct
     [ -f "$build/CMakeCache.txt" ] || cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release
     cmake --build "$build" --target vilor3 -j2
-    export ROUND_TRIPS=${ROUND_TRIPS:-10}
+    export ROUND_TRIPS=${ROUND_TRIPS:-10} REQUESTS=${REQUESTS:-10}
 fi
 
 shots=$(mktemp -d -t vilor3-desktops.XXXXXX)
@@ -57,6 +60,8 @@ run()
 }
 if [ -n "$as_test" ]; then
     run openbox 1024x768
+    # The window manager that deletes a window's state list where others empty it.
+    if command -v fluxbox >/dev/null; then run fluxbox 1024x768; fi
 else
     run openbox 1024x768
     run metacity 1024x768

@@ -119,6 +119,7 @@ same_dial()
 drive linux "$top/assets" "$linux/app/vilor3"
 drive build "$top/assets" "$build/wine-run.sh" "$build/app/vilor3.exe"
 same_dial build
+bash "$top/scripts/windows-frame.sh" "$build" "$shots/frame"
 
 (cd "$build" && cpack)
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")

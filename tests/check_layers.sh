@@ -110,7 +110,8 @@ fi
 posix_home=toolkit/fileaccess_posix.cpp
 posix_calls='#\s*include\s*<(fcntl|unistd|sys/stat)\.h>|(^|[^[:alnum:]_.>:])(::)?(open|read|close|pread|pwrite|write|fstat|fcntl|lseek)\s*\([^)]'
 win_home=toolkit/fileaccess_win.cpp
-win_calls='#\s*include\s*<(windows|fileapi|io)\.h>|(^|[^[:alnum:]_])(CreateFile[AW2]?|ReadFile(Ex)?|WriteFile(Ex)?|CloseHandle|GetFileType|GetFileSize(Ex)?|SetFilePointer(Ex)?|_w?open|_read|_lseeki64)\s*\('
+# windows.h is left to the calls' names: the window's own rectangles are asked through it too.
+win_calls='#\s*include\s*<(fileapi|io)\.h>|(^|[^[:alnum:]_])(CreateFile[AW2]?|ReadFile(Ex)?|WriteFile(Ex)?|CloseHandle|GetFileType|GetFileSize(Ex)?|SetFilePointer(Ex)?|_w?open|_read|_lseeki64)\s*\('
 check_calls()
 {
     local home=$1 calls=$2 system=$3 file

@@ -15,6 +15,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr Qt::WindowStates ImposedStates = Qt::WindowMaximized | Qt::WindowFullScreen;
@@ -31,6 +32,13 @@ Qt::WindowFlags WindowFlags(TBorderStyle borderStyle)
         return Qt::SplashScreen | Qt::FramelessWindowHint;
     }
     return Qt::Window;
+}
+
+/// A window with a title on Wayland draws its own title bar (Qt's would offer maximise).
+bool DrawsOwnTitleBar(TBorderStyle borderStyle)
+{
+    return QGuiApplication::platformName() == QLatin1String("wayland") &&
+           borderStyle == TBorderStyle::Single;
 }
 } // namespace
 
@@ -94,8 +102,12 @@ QMargins NoteFrame(TFrameNote &note, const QMargins &seen, const QRect &now, con
 }
 
 TForm::TForm(TBorderStyle borderStyle, TCloseAction closeAction)
-    : QWidget(nullptr, WindowFlags(borderStyle)), closeAction(closeAction),
-      onWayland(QGuiApplication::platformName() == QLatin1String("wayland"))
+    // Qt keeps its own title bar where a button is asked for, so the own one asks for none.
+    : QWidget(nullptr, DrawsOwnTitleBar(borderStyle) ? Qt::Window | Qt::FramelessWindowHint
+                                                     : WindowFlags(borderStyle)),
+      closeAction(closeAction),
+      onWayland(QGuiApplication::platformName() == QLatin1String("wayland")),
+      ownFrame(DrawsOwnTitleBar(borderStyle) ? TitleBarFrame : QMargins())
 {}
 
 void TForm::SetClientSize(const QSize &size)
@@ -111,35 +123,36 @@ void TForm::SetOuterSize(const QSize &outer, const QSize &leastClient)
     if ((windowState() & ImposedStates) || askingGeometry)
         return;
     // 2. The frame's share of the outer size is known once the window manager has framed the
-    //    window; until then it counts as none. Asked of the window itself, which reads it
-    //    afresh once the window manager has changed it, and noted, since just after a maximised
-    //    or full-screen state it may still read as that state's.
-    const QMargins frame = NoteFrame(
-        frameNote, windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins(),
-        geometry(), outer, leastClient);
+    //    window; until then it counts as none. Asked of the window system afresh each time, and
+    //    noted, since just after a maximised or full-screen state it may still read as that
+    //    state's.
+    const QMargins frame = NoteFrame(frameNote, SystemFrame() + ownFrame,
+                                     geometry().marginsRemoved(ownFrame), outer, leastClient);
     const QSize client = FixedClientSize(outer, leastClient, FrameSize(frame));
+    // The window's own title bar and border lie inside its area.
+    const QSize whole = client.grownBy(ownFrame);
     // 3. The size is fixed, and asked back where another was imposed, a few times at most. A
     //    move that a request below sends back at once must not count as the size granted.
     const QScopedValueRollback asking(askingGeometry, true);
-    if (SnapBackDue(snapBack, size(), client)) {
+    if (SnapBackDue(snapBack, size(), whole)) {
         // A compositor checks that a maximised or full-screen window takes the size it gives,
         // and Qt's Wayland windows hold to their size hints even against that size; the
         // compositor's own maximise would end the program. There the size is held by the
         // least size alone, and the asking back.
         if (onWayland) {
-            setMinimumSize(client);
+            setMinimumSize(whole);
             setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         } else {
-            setFixedSize(client);
+            setFixedSize(whole);
         }
         // The hints resize only where they change.
-        resize(client);
+        resize(whole);
     }
     // 4. After a maximised or full-screen state the window goes back to its place, where the
     //    window manager has not put it back there itself: it may have kept the place that it
     //    gave the window before it reported the state.
-    const QRect wanted(frameNote.Place, client);
-    if (frameNote.Away && size() == client && geometry() != wanted &&
+    const QRect wanted = QRect(frameNote.Place, client).marginsAdded(ownFrame);
+    if (frameNote.Away && size() == whole && geometry() != wanted &&
         placeAttempts < SnapBackAttempts) {
         ++placeAttempts;
         setGeometry(wanted);
@@ -153,6 +166,12 @@ void TForm::CentreOnPrimaryScreen(bool clampNegative)
 
 void TForm::DoCreate()
 {
+    // The controls stand in the client area, below the window's own title bar where it has one.
+    if (!ownFrame.isNull()) {
+        for (QWidget *control : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (!control->isWindow())
+                control->move(control->pos() + QPoint(ownFrame.left(), ownFrame.top()));
+    }
     // An error in the creation handler ends it and is shown; the window is created all the same.
     if (!OnCreate)
         return;
@@ -166,6 +185,10 @@ void TForm::DoCreate()
 void TForm::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    if (!ownFrame.isNull()) {
+        PaintTitleBar(painter, rect(), windowTitle(), isActiveWindow(), palette());
+        painter.translate(ownFrame.left(), ownFrame.top());
+    }
     canvas.PaintShown(painter);
     // OnPaint may draw and let events run, neither of which may happen inside a paint.
     if (!OnPaint || canvas.Drawing() || paintPending)
@@ -180,14 +203,41 @@ void TForm::paintEvent(QPaintEvent *)
         Qt::QueuedConnection);
 }
 
+void TForm::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    if (ownFrame.isNull() || rect().marginsRemoved(ownFrame).contains(at)) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    // The own title bar: its buttons act on release over them, the rest moves the window.
+    pressedButton =
+        event->button() == Qt::LeftButton ? TitleButtonAt(rect(), at) : TTitleButton::None;
+    if (event->button() == Qt::LeftButton && pressedButton == TTitleButton::None &&
+        at.y() < ownFrame.top())
+        windowHandle()->startSystemMove();
+}
+
 void TForm::mouseReleaseEvent(QMouseEvent *event)
 {
+    const QPoint at = event->position().toPoint();
+    if (!ownFrame.isNull() && !rect().marginsRemoved(ownFrame).contains(at)) {
+        const TTitleButton pressed = std::exchange(pressedButton, TTitleButton::None);
+        if (pressed != TTitleButton::None && TitleButtonAt(rect(), at) == pressed) {
+            if (pressed == TTitleButton::Close)
+                close();
+            else
+                showMinimized();
+        }
+        return;
+    }
+    pressedButton = TTitleButton::None;
     if (!OnMouseUp) {
         QWidget::mouseReleaseEvent(event);
         return;
     }
-    const QPoint at = event->position().toPoint();
-    OnMouseUp(this, event->button(), event->modifiers(), at.x(), at.y());
+    const QPoint client = at - QPoint(ownFrame.left(), ownFrame.top());
+    OnMouseUp(this, event->button(), event->modifiers(), client.x(), client.y());
 }
 
 void TForm::resizeEvent(QResizeEvent *event)
@@ -229,6 +279,10 @@ void TForm::closeEvent(QCloseEvent *event)
 void TForm::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
+    // The own title bar shows the title, and whether the window is active.
+    if (!ownFrame.isNull() &&
+        (event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowTitleChange))
+        update(QRect(0, 0, width(), ownFrame.top()));
     if (event->type() != QEvent::WindowStateChange)
         return;
     // The window never stays maximised or full screen. The undo waits until the state has been

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "toolkit/canvas.h"
+#include "toolkit/titlebar.h"
 
 #include <QMargins>
 #include <QRect>
@@ -112,14 +113,23 @@ class TForm : public QWidget
     void DoCreate();
 
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+#ifndef Q_OS_WIN
+    /// Where an X11 window manager deletes the window's state list rather than empty it, Qt
+    /// is shown the list emptied, which it takes up.
+    bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
+#endif
 
   private:
+    /// The frame's margins as the window system counts the window's outer size, none before the
+    /// window exists (pixels).
+    QMargins SystemFrame() const;
     /// On Wayland a maximise or full-screen request, from the compositor or from Qt's own title
     /// bar, frees the size, so that the compositor's answer is taken until it is undone.
     void WindowStateRequested(Qt::WindowState state);
@@ -127,9 +137,15 @@ class TForm : public QWidget
     void UndoImposedState();
     void Resized();
 
-    TCanvas canvas{[this](const QRect &area) { repaint(area); }};
+    TCanvas canvas{
+        [this](const QRect &area) { repaint(area.translated(ownFrame.left(), ownFrame.top())); }};
     TCloseAction closeAction;
     const bool onWayland;
+    /// The border and title bar that the window draws itself around its client area: on
+    /// Wayland, where Qt's own title bar would offer maximise on a window of one size; else none.
+    const QMargins ownFrame;
+    /// The title bar's button that the mouse went down on.
+    TTitleButton pressedButton = TTitleButton::None;
     TSnapBack snapBack;
     TFrameNote frameNote;
     /// Moves back to the noted place since the last maximised or full-screen state; none are
