@@ -4,6 +4,7 @@
 #include "toolkit/application.h"
 
 #include "toolkit/error.h"
+#include "toolkit/pending.h"
 
 #include <QAbstractEventDispatcher>
 #include <QDeadlineTimer>
@@ -15,7 +16,23 @@
 #include <QTimer>
 #include <QWindow>
 
-TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+namespace {
+
+// On Unix the pump asks Qt's own dispatcher whether anything is pending (pending_unix.cpp); the
+// glib one, Qt's default where glib is there, cannot tell without a pass. Set before the
+// application object makes its dispatcher.
+int &WithQtDispatcher(int &argc)
+{
+#if defined(Q_OS_UNIX)
+    if (qEnvironmentVariableIsEmpty("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
+#endif
+    return argc;
+}
+
+} // namespace
+
+TApplication::TApplication(int &argc, char **argv) : QApplication(WithQtDispatcher(argc), argv) {}
 
 bool TApplication::notify(QObject *receiver, QEvent *event)
 {
@@ -47,6 +64,10 @@ void WakeMainLoopForQuit()
 
 void TApplication::ProcessMessages()
 {
+    // A redraw pumps after every row: most calls find nothing, and a pass of the loop costs a
+    // system call or several (under Wine, round trips to its server).
+    if (NothingPending())
+        return;
     QCoreApplication::processEvents();
     WakeMainLoopForQuit();
 }

@@ -172,5 +172,13 @@ void TestPump::waitingRunsEventsUntilTheDeadline()
     QVERIFY(clock.elapsed() < deadline + 1000);
 }
 
-QTEST_MAIN(TestPump)
+// The program's application object, whose dispatcher lets the pump tell that nothing is
+// pending: the "after idle calls" rows hold that question to the whole pass's answer.
+int main(int argc, char **argv)
+{
+    TApplication application(argc, argv);
+    TestPump test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_pump.moc"
