@@ -3,9 +3,9 @@
 #include "dial/dial.h"
 
 #include "dial/turning.h"
-#include "toolkit/application.h"
 #include "toolkit/bitmap.h"
 #include "toolkit/canvas.h"
+#include "toolkit/pump.h"
 
 #include <vector>
 
@@ -37,7 +37,7 @@ void TurnRows(int k, bool staleOnly)
             continue;
         TurnRow(layer.Source, layer.Turned, i, CenterX, CenterY, angle);
         RowAngle[k][i] = angle;
-        TApplication::ProcessMessages();
+        TPump::ProcessMessages();
     }
 }
 
@@ -100,5 +100,5 @@ void DrawDial()
         Scene.Draw(LayerLeft, LayerTop, Layers[k].Turned);
     if (DialCanvas != nullptr)
         DialCanvas->Draw(SceneLeft, SceneTop, Scene);
-    TApplication::ProcessMessages();
+    TPump::ProcessMessages();
 }

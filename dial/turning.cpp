@@ -9,35 +9,17 @@
 #include <bit>
 #include <cmath>
 
-__attribute__((noinline)) QRgb PlainRulePixel(const TImage &src, int32_t j, int32_t i, int32_t cx,
-                                              int32_t cy, float angle)
-{
-    const int32_t dx = j - cx, dy = i - cy;
-    const float r = static_cast<float>(sqrtl(
-        static_cast<long double>(static_cast<int64_t>(dx) * dx + static_cast<int64_t>(dy) * dy)));
-    const long double theta = atan2l(dy, dx);
-    const long double phi = theta + static_cast<long double>(angle);
-    const long double sy = sinl(phi) * r + cy;
-    const long double sx = cosl(phi) * r + cx;
-    const long double x = nearbyintl(sx), y = nearbyintl(sy);
-    if (x < 0 || y < 0 || x >= src.Width() || y >= src.Height())
-        return qRgb(0, 0, 0);
-    return src.Pixel(static_cast<int>(x), static_cast<int>(y));
-}
-
 // The fast walk. Since cos θ = dx/ρ and sin θ = dy/ρ with ρ = √(dx² + dy²), the plain rule's
 // source point is c + k·R(a)·d with k = r/ρ, r = float(ρ): an affine map in the column j but
 // for k, and |k − 1| ≤ 2⁻²⁴. Each row is walked in 64-bit fixed point along the map without
 // k and rounded; a coordinate that comes within the row's error bound of a tie (…, −0.5, 0.5,
 // …, which includes both edges of the source) is decided again in double precision with the
-// exact k, and one that is still too close by PlainRulePixel itself. The walk's vector kernels
-// are in turning_x86.cpp.
+// exact k, and one that is still too close by PlainRulePixel itself. The slow way and the
+// scalar walk are in turning_walk.cpp, the vector kernels in turning_x86.cpp.
 using namespace TurnWalk;
 
 namespace {
 
-constexpr int FracBits = 32; ///< fraction bits of the fixed-point coordinates: the low half
-constexpr int64_t One = int64_t{1} << FracBits;
 /// Beyond this the angle swamps θ in the plain rule's sum; such rows go to the plain rule whole,
 /// as do those beyond MaxSide.
 constexpr float MaxAngle = 1024.0f; ///< radians
@@ -66,58 +48,6 @@ const TAngleTerms &AngleTerms(float angle)
 }
 
 } // namespace
-
-// The double-precision way for pixel j of a row, with the exact k. Its error against the
-// plain rule: cos a and sin a rounded to double (2⁻⁵³ each, relative), the two products and
-// the difference (2⁻⁵³ each), √ and the quotient of k (2⁻⁵³ each), the product with k and the
-// sum with the centre (2⁻⁵³ each): at most about 9·2⁻⁵³·(ρ + |c|). The plain rule's own
-// error (atan2l, the sum with a, cosl, the product and sum, in 64-bit significands, |a| ≤
-// 1024) is below 2⁻⁵⁰·(2ρ + |c| + 1). Together less than 2⁻⁴⁸·(2ρ + |c| + 1), |c| taken as
-// |cx| + |cy|; the band is 2⁸ times that.
-QRgb TurnWalk::SlowPixel(const TRow &row, int32_t j, TSlowPixels &slow)
-{
-    const int64_t dx = int64_t{j} - row.Cx, dy = int64_t{row.I} - row.Cy;
-    const int64_t n = dx * dx + dy * dy;
-    if (n != 0) {
-        const float r = static_cast<float>(sqrtl(static_cast<long double>(n)));
-        const double rho = std::sqrt(static_cast<double>(n));
-        const double k = static_cast<double>(r) / rho;
-        const double ex =
-            static_cast<double>(dx) * row.Terms->CosD - static_cast<double>(dy) * row.Terms->SinD;
-        const double ey =
-            static_cast<double>(dx) * row.Terms->SinD + static_cast<double>(dy) * row.Terms->CosD;
-        const double sx = row.Cx + k * ex, sy = row.Cy + k * ey;
-        const double band = std::ldexp(2 * rho + std::abs(static_cast<double>(row.Cx)) +
-                                           std::abs(static_cast<double>(row.Cy)) + 1,
-                                       -40);
-        if (std::abs(sx - std::floor(sx) - 0.5) > band &&
-            std::abs(sy - std::floor(sy) - 0.5) > band) {
-            ++slow.Exact;
-            const double x = std::nearbyint(sx), y = std::nearbyint(sy);
-            if (x < 0 || y < 0 || x >= row.Width || y >= row.Height)
-                return Opaque;
-            return row.Src[static_cast<int64_t>(y) * row.Stride + static_cast<int64_t>(x)] | Opaque;
-        }
-    }
-    ++slow.Plain;
-    return PlainRulePixel(*row.SrcImage, j, row.I, row.Cx, row.Cy, row.Angle);
-}
-
-void TurnWalk::WalkScalar(const TRow &row, int32_t j0, TSlowPixels &slow)
-{
-    const int64_t cosF = row.Terms->CosF, sinF = row.Terms->SinF;
-    int64_t x = row.X0 + j0 * cosF, y = row.Y0 + j0 * sinF;
-    for (int32_t j = j0; j < row.Count; ++j, x += cosF, y += sinF) {
-        if ((x & row.TieMask) == 0 || (y & row.TieMask) == 0) {
-            row.Dst[j] = SlowPixel(row, j, slow);
-            continue;
-        }
-        const int64_t sx = x >> FracBits, sy = y >> FracBits;
-        const bool inside = static_cast<uint64_t>(sx) < static_cast<uint64_t>(row.Width) &&
-                            static_cast<uint64_t>(sy) < static_cast<uint64_t>(row.Height);
-        row.Dst[j] = (inside ? row.Src[sy * row.Stride + sx] : 0) | Opaque;
-    }
-}
 
 namespace {
 

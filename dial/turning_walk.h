@@ -7,13 +7,11 @@
 
 #include <cstdint>
 
-#if defined(__x86_64__)
-#define VILOR_X86_KERNELS 1
-#endif
-
 namespace TurnWalk {
 
 constexpr QRgb Opaque = 0xff000000u;
+constexpr int FracBits = 32; ///< fraction bits of the fixed-point coordinates: the low half
+constexpr int64_t One = int64_t{1} << FracBits;
 /// Beyond this the walk's integers could overflow; such rows go to the plain rule whole.
 constexpr int32_t MaxSide = 1 << 15; ///< pixels, for width, height and the centre
 

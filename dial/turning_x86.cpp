@@ -3,7 +3,6 @@
 // time, each giving exactly the pixels of the plain rule.
 #include "dial/turning_walk.h"
 
-#if VILOR_X86_KERNELS
 #include <immintrin.h>
 
 #include <bit>
@@ -179,4 +178,3 @@ __attribute__((target("avx512f"))) void TurnWalk::WalkAvx512(const TRow &row, TS
     ties.Decide(row, slow);
     WalkScalar(row, end, slow);
 }
-#endif // VILOR_X86_KERNELS

@@ -5,10 +5,16 @@
 # reach neither Qt nor a folder above them; toolkit/ reaches nothing of the instrument. And that
 # the window system stays behind toolkit/: dial/, model/ and interaction/ include no widget
 # header and pump no events themselves; app/ asks nothing of the platform's windows.
-# Usage: check_layers.sh [TOP [QTWIDGETS_INCLUDE_DIR]]
+# With a compiler and a file per folder (FOLDER=FILE: the compiler's flags for its library one
+# a line, then "link LIBRARY" for each library it links), it also checks what the compiler
+# sees: no widget header is reached from dial/, model/ or interaction/ through any header, and
+# their libraries link no widget library.
+# Usage: check_layers.sh [TOP [QTWIDGETS_INCLUDE_DIR [COMPILER FOLDER=FILE...]]]
 set -uo pipefail
 top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 widgets=${2:-}
+compiler=${3:-}
+shift $(($# < 3 ? $# : 3))
 status=0
 
 # folder, then the folders its quoted includes may name
@@ -62,6 +68,34 @@ for folder in dial model interaction; do
         echo "$folder/ pumps events itself"
         status=1
     fi
+done
+
+# What the compiler sees: every header a source file reaches, as the compiler lists them (-M),
+# and the chain of includes (-H) that leads to the first widget header.
+WidgetChain()
+{
+    awk '{ depth = index($0, " ") - 1; chain[depth] = $0 }
+         /\/QtWidgets\// { for (d = 1; d <= depth; ++d) print "    " chain[d]; exit }'
+}
+for layer in "$@"; do
+    folder=${layer%%=*}
+    mapfile -t flags < <(grep -v '^link ' "${layer#*=}")
+    for source in "$top/$folder"/*.cpp; do
+        if ! listing=$("$compiler" -M "${flags[@]}" "$source" 2>&1); then
+            echo "${source#"$top"/}: the compiler cannot list its headers: $listing"
+            status=1
+        elif grep -q '/QtWidgets/' <<<"$listing"; then
+            echo "${source#"$top"/}: $folder/ reaches a widget header through:"
+            "$compiler" -E -H "${flags[@]}" "$source" 2>&1 >/dev/null | WidgetChain
+            status=1
+        fi
+    done
+    while read -r _ library; do
+        if [[ $library == *Widgets* ]]; then
+            echo "$folder/: its library links $library"
+            status=1
+        fi
+    done < <(grep '^link ' "${layer#*=}")
 done
 
 # The platform's name and its window objects are the toolkit's concern.

@@ -1,19 +1,16 @@
 // SPDX-License-Identifier: MIT
-// What the program takes from its application object: the event pump, the default title and
-// the error box.
+// What the program takes from its application object: the error box, the default title and the
+// centring on a screen; the event pump it shares with what has no widgets (pump.h).
 #include "toolkit/application.h"
 
 #include "toolkit/error.h"
-#include "toolkit/pending.h"
 
-#include <QAbstractEventDispatcher>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
 #include <QThread>
-#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -43,62 +40,6 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
         ShowErrorBox(ErrorMessage(error));
         return true;
     }
-}
-
-namespace {
-
-// A quit has been asked for and the main loop has not yet ended.
-bool QuitNoted;
-
-// The main loop takes up a quit only when its own wait for events ends. Some dispatchers
-// (Windows') clear the wake-up that the quit sent whenever a nested event run starts, and would
-// then wait on after the nested run's handler has returned; each nested run sends it again.
-void WakeMainLoopForQuit()
-{
-    if (QuitNoted)
-        if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
-            dispatcher->interrupt();
-}
-
-} // namespace
-
-void TApplication::ProcessMessages()
-{
-    // A redraw pumps after every row: most calls find nothing, and a pass of the loop costs a
-    // system call or several (under Wine, round trips to its server).
-    if (NothingPending())
-        return;
-    QCoreApplication::processEvents();
-    WakeMainLoopForQuit();
-}
-
-void TApplication::Terminate()
-{
-    if (!QuitNoted) {
-        QuitNoted = true;
-        QObject::connect(
-            QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
-            QCoreApplication::instance(), [] { QuitNoted = false; }, Qt::SingleShotConnection);
-    }
-    QCoreApplication::exit(0);
-}
-
-void TApplication::ProcessMessages(const QDeadlineTimer &until)
-{
-    ProcessMessages();
-    // A single-shot timer wakes the waiting event run at the deadline; between events the
-    // process sleeps.
-    static QTimer *const wake = [] {
-        auto *t = new QTimer(QCoreApplication::instance());
-        t->setSingleShot(true);
-        return t;
-    }();
-    while (!until.hasExpired()) {
-        wake->start(static_cast<int>(until.remainingTime()));
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    wake->stop();
-    WakeMainLoopForQuit();
 }
 
 QString DefaultTitle(const QString &programFile)

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// What the program takes from its application object: the event pump, the default title and
-// the error box.
+// What the program takes from its application object: the error box, the default title and the
+// centring on a screen; the event pump it shares with what has no widgets (pump.h).
 #pragma once
 
+#include "toolkit/pump.h"
+
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -12,23 +13,12 @@
 
 /// The application object: an error raised by any handler it dispatches, EError or any other
 /// standard exception (ErrorMessage), is shown in the standard error box, and the event loop
-/// goes on.
-class TApplication : public QApplication
+/// goes on. It is the program's event pump as well (TApplication::ProcessMessages).
+class TApplication : public QApplication, public TPump
 {
   public:
     TApplication(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
-
-    /// The one event pump of the program: lets every event that is pending run (posted events,
-    /// the window system's input and paints, timers that are due), and returns when none is
-    /// left. A request to quit taken up here is only noted until the main loop has control.
-    static void ProcessMessages();
-    /// ProcessMessages, then goes on taking up events as they come, the process sleeping
-    /// between them, until `until` has passed.
-    static void ProcessMessages(const QDeadlineTimer &until);
-    /// Ends the program with exit code 0 once the main loop has control again: asked for inside
-    /// a nested event run, the program goes on until that run's handler has returned.
-    static void Terminate();
 };
 
 /// The title derived from the program file: its name without folder and without anything

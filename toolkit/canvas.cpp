@@ -5,16 +5,19 @@
 #include "toolkit/image.h"
 
 #include <QPainter>
-#include <QWidget>
 
-TCanvas::TCanvas(QWidget *window) : window(window) {}
+#include <utility>
+
+TCanvas::TCanvas(std::function<void(const QRect &area)> repaintAtOnce)
+    : repaintAtOnce(std::move(repaintAtOnce))
+{}
 
 void TCanvas::Draw(int x, int y, const TImage &image)
 {
     shown = &image;
     at = QPoint(x, y);
     drawing = true;
-    window->repaint(x, y, image.Width(), image.Height());
+    repaintAtOnce(QRect(x, y, image.Width(), image.Height()));
     drawing = false;
 }
 

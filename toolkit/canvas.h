@@ -3,17 +3,22 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
+
+#include <functional>
 
 class QPainter;
-class QWidget;
 class TImage;
 
 /// The canvas of one window. Draw paints at once, inside its own paint of the window; the
-/// window's later paints, the window system's, show the image drawn last in its place.
+/// window's later paints, the window system's, show the image drawn last in its place. It
+/// knows its window only by the window's repaint, so that what draws on it needs no widgets.
 class TCanvas
 {
   public:
-    explicit TCanvas(QWidget *window);
+    /// repaintAtOnce paints the given area of the window's client area (pixels) and returns once
+    /// it is painted.
+    explicit TCanvas(std::function<void(const QRect &area)> repaintAtOnce);
     TCanvas(const TCanvas &) = delete;
     TCanvas &operator=(const TCanvas &) = delete;
 
@@ -30,7 +35,7 @@ class TCanvas
     void PaintShown(QPainter &painter) const;
 
   private:
-    QWidget *window;
+    std::function<void(const QRect &area)> repaintAtOnce;
     const TImage *shown = nullptr;
     QPoint at; ///< pixels of the client area
     bool drawing = false;

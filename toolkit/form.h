@@ -117,7 +117,7 @@ class TForm : public QWidget
     void UndoImposedState();
     void Resized();
 
-    TCanvas canvas{this};
+    TCanvas canvas{[this](const QRect &area) { repaint(area); }};
     TCloseAction closeAction;
     const bool onWayland;
     TSnapBack snapBack;

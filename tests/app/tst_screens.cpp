@@ -5,9 +5,10 @@
 #include "toolkit/application.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestScreens : public TWindowTest
@@ -65,17 +66,21 @@ void TestScreens::windowsOpenOnThePrimaryScreen()
 int main(int argc, char **argv)
 {
     // The platform's options are split at colons, so the file's name must carry no drive
-    // letter: it is made in the working folder and named relative to it.
-    QTemporaryFile config(QStringLiteral("screens-XXXXXX.json"));
-    config.open();
-    config.write(R"({"screens": [
+    // letter: it is made in the working folder and named relative to it. The platform reads it
+    // while the application is made, so it is gone before any test runs, even where the run ends
+    // without returning from here (-functions).
+    QTemporaryDir config(QStringLiteral("screens-XXXXXX"));
+    QFile file(config.filePath(QStringLiteral("screens.json")));
+    if (!config.isValid() || !file.open(QIODevice::WriteOnly))
+        qFatal("Cannot write the screens' configuration");
+    file.write(R"({"screens": [
         {"name": "a-primary", "x": 1280, "y": 200, "width": 1024, "height": 768},
         {"name": "b-left", "x": 0, "y": 0, "width": 1280, "height": 1024}]})");
-    config.close();
-    qputenv("QT_QPA_PLATFORM",
-            "offscreen:configfile=" +
-                QDir::current().relativeFilePath(config.fileName()).toLocal8Bit());
+    file.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" +
+                                   QDir::current().relativeFilePath(file.fileName()).toLocal8Bit());
     QApplication application(argc, argv);
+    config.remove();
     TestScreens test;
     return QTest::qExec(&test, argc, argv);
 }
