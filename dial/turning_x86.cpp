@@ -122,8 +122,8 @@ __attribute__((target("avx2"))) void TurnWalk::WalkAvx2(const TRow &row, TSlowPi
     // would make the compiler keep every vector in memory.
     TTies ties;
     for (int32_t j = 0; j < end; j += 8) {
-        const unsigned t = static_cast<unsigned>(_mm256_movemask_ps(
-            _mm256_castsi256_ps(_mm256_or_si256(NearTie8(x, tie, topBit), NearTie8(y, tie, topBit)))));
+        const unsigned t = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(
+            _mm256_or_si256(NearTie8(x, tie, topBit), NearTie8(y, tie, topBit)))));
         if (t != 0)
             ties.Note(j, t);
         const __m256i in = _mm256_and_si256(Inside8(x.Whole, lastX), Inside8(y.Whole, lastY));
