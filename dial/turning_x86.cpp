@@ -130,7 +130,7 @@ __attribute__((target("avx2"))) void TurnWalk::WalkAvx2(const TRow &row, TSlowPi
         const int inside = _mm256_movemask_ps(_mm256_castsi256_ps(in));
         const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y.Whole, stride), x.Whole);
         if (inside == 0xff) {
-            alignas(32) int32_t at[8];
+            alignas(32) uint32_t at[8]; // unsigned: no sign extension before the load
             _mm256_store_si256(reinterpret_cast<__m256i *>(at), index);
             for (int l = 0; l < 8; ++l)
                 dst[j + l] = src[at[l]] | Opaque;
