@@ -82,7 +82,9 @@ void TestPump::pendingEventRunsInTheCall_data()
          [](TWatched &, bool &ran, QTimer &timer) {
              QObject::connect(&timer, &QTimer::timeout, [&ran] { ran = true; });
              timer.start(2);
-             QThread::msleep(20);
+             // On Windows a short timer is a multimedia timer whose thread posts the event;
+             // under Wine on a loaded machine that thread may run a good while late.
+             QThread::msleep(150);
          },
          QEvent::None},
         {"paint asked for", [](TWatched &w, bool &, QTimer &) { w.update(); }, QEvent::Paint},
