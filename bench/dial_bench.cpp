@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Timings of the layer turning, of Qt's own turning for comparison, of the event pump and of a
-// whole DrawDial: offscreen, and again on the X server where there is a display.
+// Timings of the layer turning (with each kernel this processor runs), of a plain copy and of
+// Qt's own turning for comparison, of the event pump and of a whole DrawDial: offscreen, and
+// again on the window system (Windows', or the X server where there is a display). One report
+// in the format --benchmark_format asks for, then the ratios of medians on the error stream.
 #include "dial/dial.h"
 #include "dial/turning.h"
 #include "toolkit/application.h"
@@ -14,7 +16,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -58,6 +65,19 @@ const TImage &ShippedLayer()
 
 const float Angle = RadiansOf(-37);
 
+const char *KernelName(TTurnKernel kernel)
+{
+    switch (kernel) {
+    case TTurnKernel::Scalar:
+        return "scalar";
+    case TTurnKernel::Avx2:
+        return "AVX2";
+    case TTurnKernel::Avx512:
+        return "AVX-512";
+    }
+    return "?";
+}
+
 void BM_TurnPlain(benchmark::State &state)
 {
     const TImage &src = ShippedLayer();
@@ -76,24 +96,26 @@ void TurnAll(const TImage &src, TImage &dst)
         TurnRow(src, dst, i, Centre, Centre, Angle);
 }
 
-void BM_Turn(benchmark::State &state)
-{
-    const TImage &src = ShippedLayer();
-    TImage dst(src.Image().copy());
-    for (auto _ : state) {
-        TurnAll(src, dst);
-        benchmark::DoNotOptimize(dst.Image().constBits());
-    }
-}
-
-void BM_TurnScalar(benchmark::State &state)
+// The layer turned with one kernel (BM_Turn/<kernel>).
+void BM_Turn(benchmark::State &state, TTurnKernel kernel)
 {
     const TImage &src = ShippedLayer();
     TImage dst(src.Image().copy());
     for (auto _ : state) {
         for (int32_t i = 0; i < src.Height(); ++i)
-            TurnRowWith(TTurnKernel::Scalar, src, dst, i, Centre, Centre, Angle);
+            TurnRowWith(kernel, src, dst, i, Centre, Centre, Angle);
         benchmark::DoNotOptimize(dst.Image().constBits());
+    }
+}
+
+// The least a turn could cost: every pixel of the layer read once and written once.
+void BM_CopyLayer(benchmark::State &state)
+{
+    const QImage &src = ShippedLayer().Image();
+    QImage dst = src.copy();
+    for (auto _ : state) {
+        std::memcpy(dst.bits(), src.constBits(), static_cast<size_t>(src.sizeInBytes()));
+        benchmark::ClobberMemory();
     }
 }
 
@@ -123,6 +145,66 @@ void BM_TurnQPainter(benchmark::State &state)
     state.counters["wrong%"] = 100.0 * static_cast<double>(wrong) / (dst.width() * dst.height());
 }
 
+/// The dial's images (the shipped ones where they are), its layers at rest.
+void LoadBenchDial()
+{
+    const QImage fon = Picture("Fon.bmp", 507);
+    Background = TImage(fon.copy());
+    Scene = TImage(fon.copy());
+    const char *const files[3] = {"MK.bmp", "KZ.bmp", "ARK.bmp"};
+    for (int k = MK; k <= ARK; ++k) {
+        const QImage layer = Picture(files[k], Side);
+        Layers[k].Source = TImage(layer.copy());
+        Layers[k].Turned = TImage(layer.copy());
+        Layers[k].Turned.SetTransparent(true);
+        LayerAngle[k] = DrawnAngle[k] = 0;
+    }
+    CenterX = CenterY = Centre;
+}
+
+/// The angles of step `step` of BM_DrawDial: each layer one degree on from the step before.
+void SetStepAngles(int32_t step)
+{
+    LayerAngle[MK] = RadiansOf(step % 2 == 0 ? 30 : 31);
+    LayerAngle[KZ] = RadiansOf(step % 2 == 0 ? -60 : -61);
+    LayerAngle[ARK] = RadiansOf(step % 2 == 0 ? -200 : -201);
+}
+
+// What DrawDial's turnings alone cost: the same three layers at the same angles, row by row,
+// without the pump, the composition and the paint.
+void BM_TurnLayers(benchmark::State &state)
+{
+    LoadBenchDial();
+    int32_t step = 0;
+    for (auto _ : state) {
+        SetStepAngles(++step);
+        for (int k = MK; k <= ARK; ++k)
+            for (int32_t i = 0; i < Layers[k].Source.Height(); ++i)
+                TurnRow(Layers[k].Source, Layers[k].Turned, i, CenterX, CenterY, LayerAngle[k]);
+        benchmark::DoNotOptimize(Layers[ARK].Turned.Image().constBits());
+    }
+    ResetDial();
+}
+
+int Argc;
+char **Argv;
+std::unique_ptr<TApplication> Application;
+std::string ApplicationPlatform;
+
+/// Makes the application object for the Qt platform `platform`, ending the one before when it
+/// was for another: the benchmarks of each platform run one after the other. Null ends it.
+void UsePlatform(const char *platform)
+{
+    if (platform != nullptr && Application != nullptr && ApplicationPlatform == platform)
+        return;
+    Application.reset();
+    if (platform == nullptr)
+        return;
+    qputenv("QT_QPA_PLATFORM", platform);
+    ApplicationPlatform = platform;
+    Application = std::make_unique<TApplication>(Argc, Argv);
+}
+
 /// A window of the main window's size, shown, the window system's answers to that taken up.
 class TShownWindow
 {
@@ -139,75 +221,172 @@ class TShownWindow
 };
 
 // The pump with nothing pending, as after every turned row of a redraw.
-void BM_ProcessMessages(benchmark::State &state)
+void BM_ProcessMessages(benchmark::State &state, const char *platform)
 {
+    UsePlatform(platform);
     TShownWindow shown;
     for (auto _ : state)
         TApplication::ProcessMessages();
 }
 
-void BM_DrawDial(benchmark::State &state)
+void BM_DrawDial(benchmark::State &state, const char *platform)
 {
+    UsePlatform(platform);
     TShownWindow shown;
     DialCanvas = shown.window.Canvas();
-    const QImage fon = Picture("Fon.bmp", 507);
-    Background = TImage(fon.copy());
-    Scene = TImage(fon.copy());
-    const char *const files[3] = {"MK.bmp", "KZ.bmp", "ARK.bmp"};
-    for (int k = MK; k <= ARK; ++k) {
-        const QImage layer = Picture(files[k], Side);
-        Layers[k].Source = TImage(layer.copy());
-        Layers[k].Turned = TImage(layer.copy());
-        Layers[k].Turned.SetTransparent(true);
-        LayerAngle[k] = DrawnAngle[k] = 0;
-    }
-    CenterX = CenterY = Centre;
+    LoadBenchDial();
     int32_t step = 0;
     for (auto _ : state) {
-        ++step;
-        LayerAngle[MK] = RadiansOf(step % 2 == 0 ? 30 : 31);
-        LayerAngle[KZ] = RadiansOf(step % 2 == 0 ? -60 : -61);
-        LayerAngle[ARK] = RadiansOf(step % 2 == 0 ? -200 : -201);
+        SetStepAngles(++step);
         DrawDial();
     }
     DialCanvas = nullptr;
+    ResetDial();
 }
 
-BENCHMARK(BM_TurnPlain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Turn)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TurnScalar)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TurnQPainter)->Unit(benchmark::kMillisecond);
-
-/// Runs the benchmarks of the window and the pump on the Qt platform `platform`.
-void RunOnPlatform(int argc, char **argv, const char *platform,
-                   benchmark::BenchmarkReporter &reporter)
+/// Passes everything on to the report the user asked for and keeps each benchmark's median
+/// (or its only run) for the ratios.
+class TRatioReporter : public benchmark::BenchmarkReporter
 {
-    qputenv("QT_QPA_PLATFORM", platform);
-    TApplication application(argc, argv);
-    const std::string suffix = std::string("/") + platform;
-    benchmark::RegisterBenchmark(("BM_ProcessMessages" + suffix).c_str(), BM_ProcessMessages)
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("BM_DrawDial" + suffix).c_str(), BM_DrawDial)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+  public:
+    explicit TRatioReporter(std::unique_ptr<benchmark::BenchmarkReporter> shown)
+        : shown(std::move(shown))
+    {}
+
+    bool ReportContext(const Context &context) override { return shown->ReportContext(context); }
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.error_occurred || (run.run_type == Run::RT_Aggregate && !median))
+                continue;
+            const std::string name = run.run_name.str();
+            if (median || times.count(name) == 0)
+                times[name] = {run.GetAdjustedCPUTime() * Seconds(run.time_unit),
+                               run.GetAdjustedRealTime() * Seconds(run.time_unit)};
+        }
+        shown->ReportRuns(runs);
+    }
+
+    void Finalize() override { shown->Finalize(); }
+
+    /// Processor and wall time of a benchmark in seconds; zeros where it did not run.
+    std::pair<double, double> Time(const std::string &name) const
+    {
+        const auto found = times.find(name);
+        return found == times.end() ? std::pair(0.0, 0.0) : found->second;
+    }
+
+  private:
+    static double Seconds(benchmark::TimeUnit unit)
+    {
+        switch (unit) {
+        case benchmark::kNanosecond:
+            return 1e-9;
+        case benchmark::kMicrosecond:
+            return 1e-6;
+        case benchmark::kMillisecond:
+            return 1e-3;
+        case benchmark::kSecond:
+            return 1;
+        }
+        return 1;
+    }
+
+    std::unique_ptr<benchmark::BenchmarkReporter> shown;
+    std::map<std::string, std::pair<double, double>> times;
+};
+
+/// The reporter of --benchmark_format (console or json), read before Initialize takes the flag
+/// away.
+std::unique_ptr<benchmark::BenchmarkReporter> ReporterOfFormat(int argc, char **argv)
+{
+    std::string_view format = "console";
+    for (int a = 1; a < argc; ++a) {
+        const std::string_view arg = argv[a];
+        if (arg.starts_with("--benchmark_format="))
+            format = arg.substr(std::strlen("--benchmark_format="));
+    }
+    if (format == "json")
+        return std::make_unique<benchmark::JSONReporter>();
+    return std::make_unique<benchmark::ConsoleReporter>(benchmark::ConsoleReporter::OO_Tabular);
+}
+
+/// Prints a / b in processor time where both ran.
+void PrintRatio(const TRatioReporter &r, const std::string &what, const std::string &a,
+                const std::string &b)
+{
+    const double ta = r.Time(a).first, tb = r.Time(b).first;
+    if (ta > 0 && tb > 0)
+        std::fprintf(stderr, "  %-44s %8.2f\n", what.c_str(), ta / tb);
+}
+
+void PrintRatios(const TRatioReporter &r, const std::vector<std::string> &kernels,
+                 const std::vector<const char *> &platforms)
+{
+    std::fprintf(stderr, "Ratios of medians, processor time (turn kernel: %s):\n",
+                 KernelName(BestTurnKernel()));
+    for (const std::string &k : kernels) {
+        PrintRatio(r, "turn " + k + " / QPainter", "BM_Turn/" + k, "BM_TurnQPainter");
+        PrintRatio(r, "turn " + k + " / plain copy", "BM_Turn/" + k, "BM_CopyLayer");
+    }
+    for (const std::string p : platforms) {
+        PrintRatio(r, "DrawDial/" + p + " / its three turnings", "BM_DrawDial/" + p,
+                   "BM_TurnLayers");
+        const auto [cpu, wall] = r.Time("BM_ProcessMessages/" + p);
+        if (cpu > 0)
+            std::fprintf(stderr, "  %-44s %8.3f us processor, %.3f us wall\n",
+                         ("pump with nothing pending, " + p).c_str(), cpu * 1e6, wall * 1e6);
+    }
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    TRatioReporter reporter(ReporterOfFormat(argc, argv));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    const bool display = !qEnvironmentVariableIsEmpty("DISPLAY");
-    benchmark::ConsoleReporter reporter(benchmark::ConsoleReporter::OO_None);
-    RunOnPlatform(argc, argv, "offscreen", reporter);
-    // The pump's cost on a real X server: run under Xvfb (xvfb-run) where there is no desktop.
-    benchmark::ClearRegisteredBenchmarks();
-    if (display)
-        RunOnPlatform(argc, argv, "xcb", reporter);
+    Argc = argc;
+    Argv = argv;
+    benchmark::AddCustomContext("turn kernel", KernelName(BestTurnKernel()));
+
+    benchmark::RegisterBenchmark("BM_TurnPlain", BM_TurnPlain)->Unit(benchmark::kMillisecond);
+    std::vector<std::string> kernels;
+    for (const TTurnKernel kernel : {TTurnKernel::Avx512, TTurnKernel::Avx2, TTurnKernel::Scalar})
+        if (TurnKernelSupported(kernel)) {
+            kernels.emplace_back(KernelName(kernel));
+            benchmark::RegisterBenchmark(("BM_Turn/" + kernels.back()).c_str(), BM_Turn, kernel)
+                ->Unit(benchmark::kMicrosecond);
+        }
+    benchmark::RegisterBenchmark("BM_CopyLayer", BM_CopyLayer)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_TurnQPainter", BM_TurnQPainter)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_TurnLayers", BM_TurnLayers)->Unit(benchmark::kMicrosecond);
+
+    // The pump's cost on the window system too: on Linux run under Xvfb (xvfb-run) where there is
+    // no desktop.
+    std::vector<const char *> platforms = {"offscreen"};
+#if defined(Q_OS_WIN)
+    platforms.push_back("windows");
+#else
+    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+        platforms.push_back("xcb");
     else
         std::fputs("BM_ProcessMessages/xcb, BM_DrawDial/xcb: skipped, no display\n", stderr);
+#endif
+    for (const char *const platform : platforms) {
+        const std::string suffix = std::string("/") + platform;
+        benchmark::RegisterBenchmark(("BM_ProcessMessages" + suffix).c_str(), BM_ProcessMessages,
+                                     platform)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_DrawDial" + suffix).c_str(), BM_DrawDial, platform)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    UsePlatform(nullptr);
+    PrintRatios(reporter, kernels, platforms);
     benchmark::Shutdown();
     return 0;
 }

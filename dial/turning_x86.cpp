@@ -36,24 +36,64 @@ struct TTies
     }
 };
 
-// Eight columns at a time: the coordinates in four 64-bit lanes per register, their whole
-// parts (the high halves) in eight 32-bit lanes for a masked gather.
+// Eight columns at a time in 32-bit lanes: each coordinate as its whole part and its fraction,
+// the fraction's top bit flipped so that a signed comparison tells the carry of the unsigned
+// sum (the processors have no unsigned one). A block wholly on the source reads its eight
+// pixels one at a time, which many processors, AMD's above all, do faster than a gather; a
+// block wholly off it reads none, and one across the source's edge, a few to a row, takes a
+// masked gather.
 #define VILOR_AVX2 __attribute__((target("avx2"), always_inline)) inline
 
-/// Bit l set when lane l of v lies near a tie.
-VILOR_AVX2 int NearTie4(__m256i v, __m256i tie)
+constexpr uint32_t TopBit = 0x80000000u;
+
+/// One coordinate of eight columns: 32 bits of whole part and 32 of fraction per column.
+struct TLanes8
 {
-    const __m256i zero = _mm256_setzero_si256();
-    return _mm256_movemask_pd(
-        _mm256_castsi256_pd(_mm256_cmpeq_epi64(_mm256_and_si256(v, tie), zero)));
+    __m256i Whole;
+    __m256i Fraction; ///< top bit flipped
+};
+
+/// The step of a coordinate from one block of eight columns to the next.
+struct TStep8
+{
+    __m256i Whole;
+    __m256i Fraction;        ///< as it is
+    __m256i FlippedFraction; ///< top bit flipped: the sum's fraction below it means a carry
+};
+
+/// Lane l holds start + l·step.
+VILOR_AVX2 TLanes8 Lanes8(int64_t start, int64_t step)
+{
+    alignas(32) uint32_t whole[8], fraction[8];
+    for (int l = 0; l < 8; ++l) {
+        const uint64_t v = static_cast<uint64_t>(start + l * step);
+        whole[l] = static_cast<uint32_t>(v >> FracBits);
+        fraction[l] = static_cast<uint32_t>(v) ^ TopBit;
+    }
+    return {_mm256_load_si256(reinterpret_cast<const __m256i *>(whole)),
+            _mm256_load_si256(reinterpret_cast<const __m256i *>(fraction))};
 }
 
-/// The whole parts of eight coordinates, in the order of columns 0 1 4 5 2 3 6 7.
-VILOR_AVX2 __m256i Whole8(__m256i lo, __m256i hi)
+VILOR_AVX2 TStep8 Step8(int64_t step)
 {
-    const __m256 h = _mm256_shuffle_ps(_mm256_castsi256_ps(lo), _mm256_castsi256_ps(hi),
-                                       _MM_SHUFFLE(3, 1, 3, 1));
-    return _mm256_castps_si256(h);
+    const uint64_t v = static_cast<uint64_t>(step);
+    return {_mm256_set1_epi32(static_cast<int32_t>(v >> FracBits)),
+            _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(v))),
+            _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(v) ^ TopBit))};
+}
+
+VILOR_AVX2 void Advance(TLanes8 &v, const TStep8 &step)
+{
+    v.Fraction = _mm256_add_epi32(v.Fraction, step.Fraction);
+    const __m256i carry = _mm256_cmpgt_epi32(step.FlippedFraction, v.Fraction); // all ones
+    v.Whole = _mm256_sub_epi32(_mm256_add_epi32(v.Whole, step.Whole), carry);
+}
+
+/// All ones in the lanes that lie near a tie: the fraction's tie bits all zero. The tie mask
+/// always holds the top bit, which is flipped.
+VILOR_AVX2 __m256i NearTie8(const TLanes8 &v, __m256i tie, __m256i topBit)
+{
+    return _mm256_cmpeq_epi32(_mm256_and_si256(v.Fraction, tie), topBit);
 }
 
 /// All ones in the lanes where 0 <= v <= last.
@@ -70,16 +110,10 @@ __attribute__((target("avx2"))) void TurnWalk::WalkAvx2(const TRow &row, TSlowPi
     QRgb *const dst = row.Dst;
     const int64_t cosF = row.Terms->CosF, sinF = row.Terms->SinF;
     const int32_t end = row.Count / 8 * 8;
-    __m256i xLo =
-        _mm256_add_epi64(_mm256_set1_epi64x(row.X0),
-                         _mm256_load_si256(reinterpret_cast<const __m256i *>(row.Terms->CosLanes)));
-    __m256i yLo =
-        _mm256_add_epi64(_mm256_set1_epi64x(row.Y0),
-                         _mm256_load_si256(reinterpret_cast<const __m256i *>(row.Terms->SinLanes)));
-    __m256i xHi = _mm256_add_epi64(xLo, _mm256_set1_epi64x(4 * cosF));
-    __m256i yHi = _mm256_add_epi64(yLo, _mm256_set1_epi64x(4 * sinF));
-    const __m256i stepX = _mm256_set1_epi64x(8 * cosF), stepY = _mm256_set1_epi64x(8 * sinF);
-    const __m256i tie = _mm256_set1_epi64x(row.TieMask);
+    TLanes8 x = Lanes8(row.X0, cosF), y = Lanes8(row.Y0, sinF);
+    const TStep8 stepX = Step8(8 * cosF), stepY = Step8(8 * sinF);
+    const __m256i tie = _mm256_set1_epi32(static_cast<int32_t>(row.TieMask));
+    const __m256i topBit = _mm256_set1_epi32(static_cast<int32_t>(TopBit));
     const __m256i lastX = _mm256_set1_epi32(row.Width - 1);
     const __m256i lastY = _mm256_set1_epi32(row.Height - 1);
     const __m256i stride = _mm256_set1_epi32(row.Stride);
@@ -88,27 +122,28 @@ __attribute__((target("avx2"))) void TurnWalk::WalkAvx2(const TRow &row, TSlowPi
     // would make the compiler keep every vector in memory.
     TTies ties;
     for (int32_t j = 0; j < end; j += 8) {
-        const unsigned t = (NearTie4(xLo, tie) | NearTie4(yLo, tie)) |
-                           (NearTie4(xHi, tie) | NearTie4(yHi, tie)) << 4;
+        const unsigned t = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(
+            _mm256_or_si256(NearTie8(x, tie, topBit), NearTie8(y, tie, topBit)))));
         if (t != 0)
             ties.Note(j, t);
-        const __m256i sx = Whole8(xLo, xHi), sy = Whole8(yLo, yHi);
-        const __m256i in = _mm256_and_si256(Inside8(sx, lastX), Inside8(sy, lastY));
-        // A gather costs about as much however few lanes it reads: blocks wholly off the source
-        // (the layer's corners at most angles) do without.
-        __m256i pixels = _mm256_setzero_si256();
-        if (!_mm256_testz_si256(in, in)) {
-            const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(sy, stride), sx);
-            pixels = _mm256_mask_i32gather_epi32(pixels, reinterpret_cast<const int *>(src), index,
-                                                 in, 4);
-            // Back into the order of the columns.
-            pixels = _mm256_permute4x64_epi64(pixels, _MM_SHUFFLE(3, 1, 2, 0));
+        const __m256i in = _mm256_and_si256(Inside8(x.Whole, lastX), Inside8(y.Whole, lastY));
+        const int inside = _mm256_movemask_ps(_mm256_castsi256_ps(in));
+        const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y.Whole, stride), x.Whole);
+        if (inside == 0xff) {
+            alignas(32) uint32_t at[8]; // unsigned: no sign extension before the load
+            _mm256_store_si256(reinterpret_cast<__m256i *>(at), index);
+            for (int l = 0; l < 8; ++l)
+                dst[j + l] = src[at[l]] | Opaque;
+        } else {
+            __m256i pixels = _mm256_setzero_si256();
+            if (inside != 0)
+                pixels = _mm256_mask_i32gather_epi32(pixels, reinterpret_cast<const int *>(src),
+                                                     index, in, 4);
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + j),
+                                _mm256_or_si256(pixels, opaque));
         }
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + j), _mm256_or_si256(pixels, opaque));
-        xLo = _mm256_add_epi64(xLo, stepX);
-        xHi = _mm256_add_epi64(xHi, stepX);
-        yLo = _mm256_add_epi64(yLo, stepY);
-        yHi = _mm256_add_epi64(yHi, stepY);
+        Advance(x, stepX);
+        Advance(y, stepY);
     }
     ties.Decide(row, slow);
     WalkScalar(row, end, slow);

@@ -80,6 +80,7 @@ for prefix in wine wine-desktop; do
     [ -f "$cache/$prefix/system.reg" ] || WINEPREFIX=$cache/$prefix wineboot -i
 done
 WINEPREFIX=$cache/wine ctest --test-dir "$build" --output-on-failure -j"$jobs"
+WINEPREFIX=$cache/wine-desktop bash "$top/scripts/windows-bench.sh" "$build"
 export WINEPREFIX=$cache/wine-desktop
 
 # The program itself under Wine with the windows platform, against the Linux build's: the

@@ -31,9 +31,9 @@ template <typename Keep> void Blit(QImage &dst, int x, int y, const QImage &src,
     for (int row = y0; row < y1; ++row) {
         const QRgb *s = reinterpret_cast<const QRgb *>(src.constScanLine(row));
         QRgb *d = reinterpret_cast<QRgb *>(dst.scanLine(row + y)) + x;
+        // A select rather than a branch, so that the compiler can do many pixels at a time.
         for (int col = x0; col < x1; ++col)
-            if (keep(s[col]))
-                d[col] = s[col] | 0xff000000u;
+            d[col] = keep(s[col]) ? s[col] | 0xff000000u : d[col];
     }
 }
 

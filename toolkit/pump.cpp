@@ -2,6 +2,8 @@
 // The program's one event pump and the quit that is only noted while it runs nested.
 #include "toolkit/pump.h"
 
+#include "toolkit/pending.h"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -26,6 +28,10 @@ void WakeMainLoopForQuit()
 
 void TPump::ProcessMessages()
 {
+    // A redraw pumps after every row: most calls find nothing, and a pass of the loop costs a
+    // system call or several (under Wine, round trips to its server).
+    if (NothingPending())
+        return;
     QCoreApplication::processEvents();
     WakeMainLoopForQuit();
 }

@@ -364,6 +364,11 @@ void TestTurning::sizes_data()
         {"431x431", 431, 431, 215, 215},
         {"433x433", 433, 433, 216, 216},
         {"300x250 about MK's centre", 300, 250, 216, 216},
+        // Blocks wholly off the source, across its edge and on it in one row, and rows of
+        // blocks wholly off it.
+        {"200x200 about a centre off the layer", 200, 200, 290, -40},
+        {"7x40, narrower than a block", 7, 40, 3, 20},
+        {"1000x3", 1000, 3, 500, 1},
     };
     for (const auto &layer : layers)
         for (const auto &k : Kernels)
@@ -371,7 +376,8 @@ void TestTurning::sizes_data()
                 << k.kernel << layer.width << layer.height << layer.cx << layer.cy;
 }
 
-// Large and odd layers, whose rows end in a part of a vector.
+// Large and odd layers, whose rows end in a part of a vector, and the vector kernels' three
+// ways with a block: wholly on the source, wholly off it, across its edge.
 void TestTurning::sizes()
 {
     QFETCH(int, kernel);

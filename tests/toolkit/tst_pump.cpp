@@ -82,7 +82,9 @@ void TestPump::pendingEventRunsInTheCall_data()
          [](TWatched &, bool &ran, QTimer &timer) {
              QObject::connect(&timer, &QTimer::timeout, [&ran] { ran = true; });
              timer.start(2);
-             QThread::msleep(20);
+             // On Windows a short timer is a multimedia timer whose thread posts the event;
+             // under Wine on a loaded machine that thread may run a good while late.
+             QThread::msleep(150);
          },
          QEvent::None},
         {"paint asked for", [](TWatched &w, bool &, QTimer &) { w.update(); }, QEvent::Paint},
@@ -172,5 +174,13 @@ void TestPump::waitingRunsEventsUntilTheDeadline()
     QVERIFY(clock.elapsed() < deadline + 1000);
 }
 
-QTEST_MAIN(TestPump)
+// The program's application object, whose dispatcher lets the pump tell that nothing is
+// pending: the "after idle calls" rows hold that question to the whole pass's answer.
+int main(int argc, char **argv)
+{
+    TApplication application(argc, argv);
+    TestPump test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_pump.moc"
