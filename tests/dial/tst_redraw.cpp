@@ -32,7 +32,7 @@ bool Redrawing; ///< DrawDial has been called and has not returned
 class TDialWindow : public TForm
 {
   public:
-    TDialWindow() : TForm(Qt::Window) {}
+    TDialWindow() : TForm(TBorderStyle::Sizeable) {}
     QList<QEvent::Type> SeenInRedraw;
 
   protected:
