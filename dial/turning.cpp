@@ -7,7 +7,57 @@
 
 #include <algorithm>
 #include <bit>
+#include <cfloat>
 #include <cmath>
+
+// The rule is x86-64's: its long double holds 64 significand bits. Where long double is wider
+// (IEEE binary128 on aarch64), the turn φ = θ + a is rounded to those 64 bits explicitly, as
+// x86-64 holds it. For |a| beyond a few thousand that rounding, not θ, decides the turn: at
+// a = 2⁷⁰ it leaves φ = a for every pixel, which binary128 alone would not.
+static_assert(LDBL_MANT_DIG >= 64, "the rule needs at least x86-64's extended precision");
+
+namespace {
+
+constexpr int ExtendedBits = 64; ///< significand bits of x86-64's long double
+
+/// x rounded to ExtendedBits significant bits, halves to even; x itself where long double
+/// has no more.
+long double Extended(long double x)
+{
+    if constexpr (LDBL_MANT_DIG == ExtendedBits) {
+        return x;
+    } else {
+        if (x == 0 || !std::isfinite(x))
+            return x;
+        int exponent = 0;
+        const long double m = frexpl(x, &exponent);
+        return ldexpl(nearbyintl(ldexpl(m, ExtendedBits)), exponent - ExtendedBits);
+    }
+}
+
+/// θ + a rounded once to ExtendedBits bits. The wider sum may itself be rounded (a up to
+/// 2¹²⁸, θ's low bits far below); its exact error e (Knuth's two-sum) decides the one case
+/// where that matters, a wide sum lying on a half of the narrow grid.
+long double ExtendedSum(long double theta, float angle)
+{
+    const long double a = angle;
+    const long double s = theta + a;
+    if constexpr (LDBL_MANT_DIG == ExtendedBits) {
+        return s;
+    } else {
+        const long double back = s - theta;
+        const long double e = (theta - (s - back)) + (a - back);
+        const long double r = Extended(s);
+        const long double off = s - r; // exact: r is s's neighbour on the narrow grid
+        const bool onHalf = s != 0 && fabsl(off) == ldexpl(1, ilogbl(s) - ExtendedBits);
+        // On a half, e tells the side of the exact sum; elsewhere it is too small to matter.
+        if (onHalf && e != 0 && (e > 0) == (off > 0))
+            return r + 2 * off;
+        return r;
+    }
+}
+
+} // namespace
 
 __attribute__((noinline)) QRgb PlainRulePixel(const TImage &src, int32_t j, int32_t i, int32_t cx,
                                               int32_t cy, float angle)
@@ -15,8 +65,8 @@ __attribute__((noinline)) QRgb PlainRulePixel(const TImage &src, int32_t j, int3
     const int32_t dx = j - cx, dy = i - cy;
     const float r = static_cast<float>(sqrtl(
         static_cast<long double>(static_cast<int64_t>(dx) * dx + static_cast<int64_t>(dy) * dy)));
-    const long double theta = atan2l(dy, dx);
-    const long double phi = theta + static_cast<long double>(angle);
+    const long double theta = Extended(atan2l(dy, dx));
+    const long double phi = ExtendedSum(theta, angle);
     const long double sy = sinl(phi) * r + cy;
     const long double sx = cosl(phi) * r + cx;
     const long double x = nearbyintl(sx), y = nearbyintl(sy);
@@ -32,6 +82,22 @@ __attribute__((noinline)) QRgb PlainRulePixel(const TImage &src, int32_t j, int3
 // …, which includes both edges of the source) is decided again in double precision with the
 // exact k, and one that is still too close by PlainRulePixel itself. The walk's vector kernels
 // are in turning_x86.cpp.
+//
+// Why the pixels are the same where long double is binary128 (aarch64) and where the compiler
+// fuses a product and a sum into one FMA rounding (aarch64 does; x86-64 here does not). A pixel
+// that the walk or the double step decides is the source pixel nearest to the exact point
+// c + k·R(a)·d, a quantity of a, c and d alone: every bound below counts each rounding of
+// the computed values, so it holds for any rounding that is at least as fine, and a fused
+// multiply-add only leaves one of them out. What the format changes (cos a and sin a from
+// cosl and sinl rounded to double or to fixed point, one unit in the last place apart between
+// the formats) stays inside the bounds; float(√n) is √n correctly rounded in both, since √n
+// of a non-square lies at least 2⁻⁵¹·√n from every half of the float grid (a half squared is
+// no whole number), far beyond either format's rounding. The plain rule's own error
+// is smaller in binary128 than the 64-bit one counted. Only PlainRulePixel's own pixels may
+// differ: those whose point lies within its last bits' error of a tie (about 2⁻⁶⁰·(2ρ + |c|)),
+// and whose libm results are a last bit apart. tst_turning checks that no pixel of the
+// settings' angles on the shipped layers goes that way. The rule's turn φ = θ + a is rounded to
+// x86-64's 64 bits on either format (Extended), since that rounding decides large angles whole.
 using namespace TurnWalk;
 
 namespace {
@@ -71,8 +137,8 @@ const TAngleTerms &AngleTerms(float angle)
 // plain rule: cos a and sin a rounded to double (2⁻⁵³ each, relative), the two products and
 // the difference (2⁻⁵³ each), √ and the quotient of k (2⁻⁵³ each), the product with k and the
 // sum with the centre (2⁻⁵³ each): at most about 9·2⁻⁵³·(ρ + |c|). The plain rule's own
-// error (atan2l, the sum with a, cosl, the product and sum, in 64-bit significands, |a| ≤
-// 1024) is below 2⁻⁵⁰·(2ρ + |c| + 1). Together less than 2⁻⁴⁸·(2ρ + |c| + 1), |c| taken as
+// error (atan2l, the sum with a, cosl, the product and sum, in 64-bit significands or finer,
+// |a| ≤ 1024) is below 2⁻⁵⁰·(2ρ + |c| + 1). Together less than 2⁻⁴⁸·(2ρ + |c| + 1), |c| taken as
 // |cx| + |cy|; the band is 2⁸ times that.
 QRgb TurnWalk::SlowPixel(const TRow &row, int32_t j, TSlowPixels &slow)
 {
