@@ -131,18 +131,20 @@ echo "== screenshot: $shot"
 # driven alike; the dial's shots must be the same pixels.
 differs=0
 if [ -n "$reference" ]; then
+    shots=$(mktemp -d -t vilor3-check-deb.XXXXXX)
     for who in package reference; do
         command=("${runner[@]}" "$(command -v "$exec_line")")
         [ "$who" = reference ] && command=("$reference")
         (cd "$path_line" && xvfb-run -a -s "-screen 0 1024x768x24" \
-            bash "$top/scripts/windows-drive.sh" "$work/$who" "${command[@]}")
+            bash "$top/scripts/windows-drive.sh" "$shots/$who" "${command[@]}")
     done
     for shot in rest set; do
-        pixels=$(compare -metric AE "$work/reference/$shot.png" "$work/package/$shot.png" \
-            "$work/diff-$shot.png" 2>&1) || true
+        pixels=$(compare -metric AE "$shots/reference/$shot.png" "$shots/package/$shot.png" \
+            "$shots/diff-$shot.png" 2>&1) || true
         echo "== dial $shot: $pixels pixels differ from $reference's"
         [ "$pixels" = 0 ] || differs=1
     done
+    echo "== the dial's shots: $shots"
 fi
 if [ "$dial" = "$background" ] || [ "$colours" -lt 16 ] || [ "$unowned" -ne 0 ] ||
     [ "$lint_failed" -ne 0 ] || [ "$differs" -ne 0 ]; then
