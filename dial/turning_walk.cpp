@@ -3,7 +3,57 @@
 // a tie, and the scalar walk, which also finishes the vector kernels' rows.
 #include "dial/turning_walk.h"
 
+#include <cfloat>
 #include <cmath>
+
+// The rule is x86-64's: its long double holds 64 significand bits. Where long double is wider
+// (IEEE binary128 on aarch64), the turn φ = θ + a is rounded to those 64 bits explicitly, as
+// x86-64 holds it. For |a| beyond a few thousand that rounding, not θ, decides the turn: at
+// a = 2⁷⁰ it leaves φ = a for every pixel, which binary128 alone would not.
+static_assert(LDBL_MANT_DIG >= 64, "the rule needs at least x86-64's extended precision");
+
+namespace {
+
+constexpr int ExtendedBits = 64; ///< significand bits of x86-64's long double
+
+/// x rounded to ExtendedBits significant bits, halves to even; x itself where long double
+/// has no more.
+long double Extended(long double x)
+{
+    if constexpr (LDBL_MANT_DIG == ExtendedBits) {
+        return x;
+    } else {
+        if (x == 0 || !std::isfinite(x))
+            return x;
+        int exponent = 0;
+        const long double m = frexpl(x, &exponent);
+        return ldexpl(nearbyintl(ldexpl(m, ExtendedBits)), exponent - ExtendedBits);
+    }
+}
+
+/// θ + a rounded once to ExtendedBits bits. The wider sum may itself be rounded (a up to
+/// 2¹²⁸, θ's low bits far below); its exact error e (Knuth's two-sum) decides the one case
+/// where that matters, a wide sum lying on a half of the narrow grid.
+long double ExtendedSum(long double theta, float angle)
+{
+    const long double a = angle;
+    const long double s = theta + a;
+    if constexpr (LDBL_MANT_DIG == ExtendedBits) {
+        return s;
+    } else {
+        const long double back = s - theta;
+        const long double e = (theta - (s - back)) + (a - back);
+        const long double r = Extended(s);
+        const long double off = s - r; // exact: r is s's neighbour on the narrow grid
+        const bool onHalf = s != 0 && fabsl(off) == ldexpl(1, ilogbl(s) - ExtendedBits);
+        // On a half, e tells the side of the exact sum; elsewhere it is too small to matter.
+        if (onHalf && e != 0 && (e > 0) == (off > 0))
+            return r + 2 * off;
+        return r;
+    }
+}
+
+} // namespace
 
 __attribute__((noinline)) QRgb PlainRulePixel(const TImage &src, int32_t j, int32_t i, int32_t cx,
                                               int32_t cy, float angle)
@@ -11,8 +61,8 @@ __attribute__((noinline)) QRgb PlainRulePixel(const TImage &src, int32_t j, int3
     const int32_t dx = j - cx, dy = i - cy;
     const float r = static_cast<float>(sqrtl(
         static_cast<long double>(static_cast<int64_t>(dx) * dx + static_cast<int64_t>(dy) * dy)));
-    const long double theta = atan2l(dy, dx);
-    const long double phi = theta + static_cast<long double>(angle);
+    const long double theta = Extended(atan2l(dy, dx));
+    const long double phi = ExtendedSum(theta, angle);
     const long double sy = sinl(phi) * r + cy;
     const long double sx = cosl(phi) * r + cx;
     const long double x = nearbyintl(sx), y = nearbyintl(sy);
@@ -27,8 +77,8 @@ using namespace TurnWalk;
 // plain rule: cos a and sin a rounded to double (2⁻⁵³ each, relative), the two products and
 // the difference (2⁻⁵³ each), √ and the quotient of k (2⁻⁵³ each), the product with k and the
 // sum with the centre (2⁻⁵³ each): at most about 9·2⁻⁵³·(ρ + |c|). The plain rule's own
-// error (atan2l, the sum with a, cosl, the product and sum, in 64-bit significands, |a| ≤
-// 1024) is below 2⁻⁵⁰·(2ρ + |c| + 1). Together less than 2⁻⁴⁸·(2ρ + |c| + 1), |c| taken as
+// error (atan2l, the sum with a, cosl, the product and sum, in 64-bit significands or finer,
+// |a| ≤ 1024) is below 2⁻⁵⁰·(2ρ + |c| + 1). Together less than 2⁻⁴⁸·(2ρ + |c| + 1), |c| taken as
 // |cx| + |cy|; the band is 2⁸ times that.
 QRgb TurnWalk::SlowPixel(const TRow &row, int32_t j, TSlowPixels &slow)
 {

@@ -2,8 +2,12 @@
 # SPDX-License-Identifier: MIT
 # Tries the Debian package as a new user would: checks it with lintian, installs it with apt-get,
 # starts the program as its desktop entry does under Xvfb, checks the window and the dial, and
-# removes the package.
-# Usage (as root): check-deb.sh [PACKAGE.deb]   (default: the newest build/vilor3_*.deb)
+# removes the package. A package of another architecture (arm64) is installed beside this
+# machine's system (multiarch) and its program run under qemu. Given a build of the program for
+# this machine, the installed program's dial must be that build's, pixel for pixel, at rest and
+# after a setting.
+# Usage (as root): check-deb.sh [PACKAGE.deb [REFERENCE_PROGRAM]]
+#   (default: the newest build/vilor3_*.deb)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 deb=${1:-$(find "$top/build" -maxdepth 1 -name 'vilor3_*.deb' -printf '%T@ %p\n' 2>/dev/null |
@@ -13,6 +17,7 @@ if [ -z "$deb" ] || [ ! -f "$deb" ]; then
     exit 2
 fi
 deb=$(realpath "$deb")
+reference=${2:+$(realpath "$2")}
 [ "$(id -u)" -eq 0 ] || {
     echo "run as root: the check installs and removes the package"
     exit 2
@@ -23,11 +28,28 @@ bash "$top/scripts/deps.sh" xvfb xauth openbox x11-utils xdotool imagemagick lin
 
 echo "== $deb"
 dpkg-deb -I "$deb" | grep -E '^ (Package|Version|Architecture|Depends):'
+# What starts the package's programs here, and what lists the libraries one loads.
+arch=$(dpkg-deb -f "$deb" Architecture)
+runner=()
+libraries=(ldd)
+if [ "$arch" != "$(dpkg --print-architecture)" ]; then
+    case $arch in
+    arm64)
+        runner=(qemu-aarch64-static -L /)
+        libraries=("${runner[@]}" /lib/ld-linux-aarch64.so.1 --list)
+        ;;
+    *)
+        echo "no emulator known for $arch"
+        exit 2
+        ;;
+    esac
+    bash "$top/scripts/deps.sh" qemu-user-static
+fi
 
 work=$(mktemp -d)
 cleanup()
 {
-    DEBIAN_FRONTEND=noninteractive apt-get remove -y vilor3 >/dev/null 2>&1 || true
+    DEBIAN_FRONTEND=noninteractive apt-get remove -y "vilor3:$arch" >/dev/null 2>&1 || true
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -52,17 +74,18 @@ echo "== desktop entry: Exec=$exec_line Path=$path_line"
 # Every library the program and the xcb platform plugin load must come from a package that
 # the installed package pulls in, directly or through its dependencies.
 closure=$(apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks \
-    --no-replaces --no-enhances vilor3 | grep -v '^ ' | sed 's/:.*//' | sort -u)
-plugin=$(dpkg -L libqt6gui6 | grep '/platforms/libqxcb\.so$')
+    --no-replaces --no-enhances "vilor3:$arch" | grep -v '^ ' | sed 's/:.*//' | sort -u)
+plugin=$(dpkg -L "libqt6gui6:$arch" | grep '/platforms/libqxcb\.so$')
 unowned=0
-for lib in $(ldd "$(command -v "$exec_line")" "$plugin" | awk '/=> \//{ print $3 }' | sort -u); do
+loaded=$(for file in "$(command -v "$exec_line")" "$plugin"; do "${libraries[@]}" "$file"; done)
+while read -r lib; do
     # dpkg records either the path ldd gives or its /usr-merged target, whichever was packaged.
     owner=$( (dpkg -S "$lib" || dpkg -S "$(realpath "$lib")") 2>/dev/null | head -n1 | sed 's/:.*//')
     if [ -z "$owner" ] || ! grep -qx "$owner" <<<"$closure"; then
         echo "not pulled in by the package: $lib (${owner:-no package})"
         unowned=1
     fi
-done
+done < <(awk '/=> \//{ print $3 }' <<<"$loaded" | sort -u)
 [ "$unowned" -eq 0 ] && echo "== every library of the program and of the xcb plugin is pulled in"
 for family in Play "Liberation Sans"; do
     echo "== font $family: $(fc-match "$family" family)"
@@ -74,7 +97,7 @@ cat >"$work/session.sh" <<'EOF'
 set -u
 openbox >/dev/null 2>&1 &
 sleep 1
-(cd "$PATH_LINE" && exec $EXEC_LINE) >"$WORK/program.log" 2>&1 &
+(cd "$PATH_LINE" && exec $RUNNER $(command -v $EXEC_LINE)) >"$WORK/program.log" 2>&1 &
 program=$!
 source "$TOP/scripts/desktop-lib.sh"
 find_main_window win ox oy || { kill "$program"; exit 1; }
@@ -83,8 +106,9 @@ xwininfo -id "$win" | grep -E 'Width|Height'
 import -window root "$WORK/screen.png"
 exit_by_button "$program" code || { echo "the program did not end on Выход"; exit 1; }
 echo "program exit code $code"
+[ "$code" -eq 0 ]
 EOF
-PATH_LINE=$path_line EXEC_LINE=$exec_line WORK=$work TOP=$top \
+PATH_LINE=$path_line EXEC_LINE=$exec_line RUNNER="${runner[*]}" WORK=$work TOP=$top \
     xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/session.sh"
 
 read -r ox oy <"$work/origin"
@@ -103,9 +127,31 @@ echo "== window background $background, dial pixel at (264, 60) $dial, $colours 
 shot=$(mktemp --suffix=-check-deb.png)
 cp "$work/screen.png" "$shot"
 echo "== screenshot: $shot"
+
+# The installed program and the reference, each on a screen of its own in the entry's Path,
+# driven alike; the dial's shots must be the same pixels.
+differs=0
+if [ -n "$reference" ]; then
+    shots=$(mktemp -d -t vilor3-check-deb.XXXXXX)
+    for who in package reference; do
+        command=("${runner[@]}" "$(command -v "$exec_line")")
+        [ "$who" = reference ] && command=("$reference")
+        (cd "$path_line" && xvfb-run -a -s "-screen 0 1024x768x24" \
+            bash "$top/scripts/windows-drive.sh" "$shots/$who" "${command[@]}")
+    done
+    for shot in rest set; do
+        pixels=$(compare -metric AE "$shots/reference/$shot.png" "$shots/package/$shot.png" \
+            "$shots/diff-$shot.png" 2>&1) || true
+        echo "== dial $shot: $pixels pixels differ from $reference's"
+        [ "$pixels" = 0 ] || differs=1
+    done
+    echo "== the dial's shots: $shots"
+fi
 if [ "$dial" = "$background" ] || [ "$colours" -lt 16 ] || [ "$unowned" -ne 0 ] ||
-    [ "$lint_failed" -ne 0 ]; then
+    [ "$lint_failed" -ne 0 ] || [ "$differs" -ne 0 ]; then
     echo "FAILED"
     exit 1
 fi
-echo "OK: lintian silent, installed, started from its desktop entry, dial drawn; now removing it"
+same=
+[ -n "$reference" ] && same=", the same dial as $reference"
+echo "OK: lintian silent, installed, started from its desktop entry, dial drawn$same; now removing it"

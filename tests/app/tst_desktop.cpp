@@ -151,6 +151,10 @@ void TestDesktop::lightFaceUnderDarkPalette()
 {
     QFETCH(bool, darkBefore);
     const QPalette desktop = QApplication::palette();
+    // The focused field's caret would blink between the two grabs where a start takes longer
+    // than half a flash (under an emulator).
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
     const auto shown = [] {
         QCoreApplication::processEvents();
         return std::make_pair(fmMain->grab().toImage(), fmAbout->grab().toImage());
@@ -171,6 +175,7 @@ void TestDesktop::lightFaceUnderDarkPalette()
         QApplication::setPalette(DarkPalette());
     const auto dark = shown();
     QApplication::setPalette(desktop);
+    QApplication::setCursorFlashTime(flashTime);
     QVERIFY(dark.first == light.first);
     QVERIFY(dark.second == light.second);
     // The texts that the dark scheme made unreadable, against what they are drawn on.

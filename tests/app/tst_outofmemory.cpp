@@ -28,6 +28,7 @@
 #include <psapi.h>
 #else
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -43,6 +44,13 @@ namespace {
 
 constexpr qint64 MiB = 1024 * 1024;
 const char *const UnderLimit = "--start-under-limit";
+
+/// The emulator that runs this build's programs (program and arguments), as CTest passes it in
+/// VILOR_TEST_EMULATOR; empty where they run natively.
+QStringList Emulator()
+{
+    return QProcess::splitCommand(qEnvironmentVariable("VILOR_TEST_EMULATOR"));
+}
 
 void Put16(QByteArray &b, quint32 v)
 {
@@ -105,16 +113,70 @@ qint64 MappedBytes()
     return statm.readAll().split(' ').value(0).toLongLong() * ::sysconf(_SC_PAGESIZE);
 }
 
-/// Limits this process's address space to what it has mapped now and 64 MiB.
+/// Limits this process's address space to what it has mapped now and 64 MiB. Under an emulator
+/// the process is the emulator's, which takes a memory limit of the program's as done and sets
+/// none (it would bind its own allocations), so the limit is set from outside by prlimit, which
+/// runs natively.
 bool LimitMemory()
 {
     rlimit limit{};
     if (MappedBytes() < 0 || ::getrlimit(RLIMIT_AS, &limit) != 0)
         return false;
     limit.rlim_cur = rlim_t(MappedBytes() + 64 * MiB);
+    if (!Emulator().isEmpty())
+        return std::system(qPrintable(QStringLiteral("prlimit --pid=%1 --as=%2:")
+                                          .arg(::getpid())
+                                          .arg(limit.rlim_cur))) == 0;
     return ::setrlimit(RLIMIT_AS, &limit) == 0;
 }
 #endif
+
+#ifndef Q_OS_WIN
+/// Quoted for the shell.
+QString Quoted(QString word)
+{
+    return QLatin1Char('\'') + word.replace(QLatin1Char('\''), QLatin1String("'\\''")) +
+           QLatin1Char('\'');
+}
+#endif
+
+/// What the child of outOfMemoryUnderAddressSpaceLimit wrote, and its exit code (-1 where it did
+/// not end by itself).
+struct TChildRun
+{
+    int ExitCode = -1;
+    QString Out, Err;
+};
+
+/// Starts this program again as that child, in folder, through the emulator where there is one.
+TChildRun RunChildUnderLimit(const QString &folder)
+{
+    QStringList command = Emulator() << QCoreApplication::applicationFilePath()
+                                     << QString::fromLatin1(UnderLimit);
+#ifdef Q_OS_WIN
+    QProcess child;
+    child.setWorkingDirectory(folder);
+    child.start(command.takeFirst(), command);
+    if (!child.waitForFinished(120000))
+        return {-1, {}, child.errorString()};
+    return {child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1,
+            QString::fromUtf8(child.readAllStandardOutput()),
+            QString::fromUtf8(child.readAllStandardError())};
+#else
+    // Through the shell: qemu 7.2 refuses the clone with a process file descriptor by which
+    // QProcess starts a child.
+    QString line = QStringLiteral("cd ") + Quoted(folder) + QStringLiteral(" && exec");
+    for (const QString &word : command)
+        line += QLatin1Char(' ') + Quoted(word);
+    line += QStringLiteral(" >out.txt 2>err.txt");
+    const int status = std::system(line.toLocal8Bit().constData());
+    const auto text = [&folder](const char *name) {
+        QFile file(folder + QLatin1Char('/') + QLatin1String(name));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text("out.txt"), text("err.txt")};
+#endif
+}
 
 void Say(const QString &line)
 {
@@ -189,13 +251,9 @@ void TestOutOfMemory::outOfMemoryUnderAddressSpaceLimit()
     QTemporaryDir dir;
     WriteDialImages(dir.path());
     QVERIFY(WriteFile(dir.filePath(QStringLiteral("ARK.bmp")), BlankRle(4096, 8192)));
-    QProcess child;
-    child.setWorkingDirectory(dir.path());
-    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(UnderLimit)});
-    QVERIFY(child.waitForFinished(120000));
-    const QString out = QString::fromUtf8(child.readAllStandardOutput());
-    const QString said = out + QString::fromUtf8(child.readAllStandardError());
-    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(said));
+    const TChildRun child = RunChildUnderLimit(dir.path());
+    const QString &out = child.Out;
+    QVERIFY2(child.ExitCode == 0, qPrintable(out + child.Err));
     // The start-up's error box while the splash stands, the window at its design position with
     // the files before ARK.bmp loaded, the same box for a handler, and the program running on.
 #ifdef Q_OS_WIN

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTest>
 
 #include <cmath>
@@ -87,6 +88,15 @@ QString AngleText(float angle)
     return QString::number(static_cast<double>(angle), 'g', 9);
 }
 
+/// The step between the degrees of the whole sweep: 1, or under an emulator, where the plain
+/// rule's software binary128 takes seconds a layer, the step that VILOR_TURNING_STEP gives.
+int32_t SweepStep()
+{
+    bool ok = false;
+    const int step = qEnvironmentVariableIntValue("VILOR_TURNING_STEP", &ok);
+    return ok && step > 0 ? step : 1;
+}
+
 } // namespace
 
 class TestTurning : public QObject
@@ -100,6 +110,9 @@ class TestTurning : public QObject
 
     const std::vector<TImage> &References(const QString &key, const TImage &src, int32_t cx,
                                           int32_t cy, const std::vector<float> &angles);
+    // What the last comparison's kernel left to the slow ways (not counted through TurnRow).
+    TSlowPixels lastSlow;
+
     void CompareWithPlain(int kernel, const QString &key, const TImage &src, int32_t cx, int32_t cy,
                           const std::vector<float> &angles);
 
@@ -111,6 +124,8 @@ class TestTurning : public QObject
     void plainQuarterTurns();
     void plainBottomLeftBlack_data();
     void plainBottomLeftBlack();
+    void plainLargeAngleAsExtended_data();
+    void plainLargeAngleAsExtended();
 
     void wholeDegrees_data();
     void wholeDegrees();
@@ -167,6 +182,7 @@ void TestTurning::CompareWithPlain(int kernel, const QString &key, const TImage 
               "and %d by the plain rule",
               angles.size(), static_cast<long long>(pixels), static_cast<long long>(mismatches),
               slow.Exact, slow.Plain);
+    lastSlow = slow;
     QVERIFY2(mismatches == 0,
              qPrintable(QStringLiteral("%1 mismatches; first at %2").arg(mismatches).arg(first)));
 }
@@ -279,6 +295,35 @@ void TestTurning::plainBottomLeftBlack()
     QCOMPARE(black, alwaysBlack);
 }
 
+void TestTurning::plainLargeAngleAsExtended_data()
+{
+    QTest::addColumn<float>("angle");
+    QTest::addColumn<bool>("oneTurn");
+    QTest::newRow("1e6: θ kept") << 1e6f << false;
+    QTest::newRow("1.5 * 2^66: θ lost") << std::ldexp(1.5f, 66) << true;
+    QTest::newRow("-1.5 * 2^70") << -std::ldexp(1.5f, 70) << true;
+    QTest::newRow("1.5 * 2^100") << std::ldexp(1.5f, 100) << true;
+}
+
+// The turn θ + a is held in x86-64's 64 significand bits on every processor: from 2⁶⁶ on, half
+// a unit of them is more than π, so every pixel at one distance from the centre shows the one
+// source point, where binary128 would still turn each by its own θ. (The angles keep a ± π in
+// their own binade, whose unit is the same.)
+void TestTurning::plainLargeAngleAsExtended()
+{
+    QFETCH(float, angle);
+    QFETCH(bool, oneTurn);
+    const TImage src = Texture(216, 216);
+    // Twelve pixels at distance 5 from the centre, all round it.
+    QSet<QRgb> colours;
+    for (const QPoint d : {QPoint(5, 0), QPoint(4, 3), QPoint(3, 4), QPoint(0, 5), QPoint(-3, 4),
+                           QPoint(-4, 3), QPoint(-5, 0), QPoint(-4, -3), QPoint(-3, -4),
+                           QPoint(0, -5), QPoint(3, -4), QPoint(4, -3)})
+        colours.insert(PlainRulePixel(src, 108 + d.x(), 108 + d.y(), 108, 108, angle));
+    QCOMPARE(colours.size() == 1, oneTurn);
+    QVERIFY(!colours.contains(Black));
+}
+
 void TestTurning::wholeDegrees_data()
 {
     QTest::addColumn<int>("kernel");
@@ -288,7 +333,8 @@ void TestTurning::wholeDegrees_data()
             QTest::addRow("%cdegrees, %s", sign > 0 ? '+' : '-', k.name) << k.kernel << sign;
 }
 
-// Every angle the settings give, both ways round.
+// Every angle the settings give, both ways round. None of their pixels is left to the plain
+// rule, so that they are the same whatever the format of long double (see turning.cpp).
 void TestTurning::wholeDegrees()
 {
     QFETCH(int, kernel);
@@ -296,10 +342,12 @@ void TestTurning::wholeDegrees()
     if (!Runnable(kernel))
         QSKIP("this processor cannot run the kernel");
     std::vector<float> angles;
-    for (int32_t degrees = 0; degrees < 360; ++degrees)
+    for (int32_t degrees = 0; degrees < 360; degrees += SweepStep())
         angles.push_back(DegreesAngle(sign * degrees));
     CompareWithPlain(kernel, QStringLiteral("degrees %1").arg(sign), Texture(216, 216), 108, 108,
                      angles);
+    if (kernel != ViaTurnRow)
+        QCOMPARE(lastSlow.Plain, 0);
 }
 
 void TestTurning::specialAngles_data()
@@ -469,6 +517,8 @@ void TestTurning::shippedLayers()
                                                 DegreesAngle(degrees * 7 % 361)));
     }
     CompareWithPlain(kernel, file, TImage(layer), mk.width() / 2, mk.height() / 2, angles);
+    if (kernel != ViaTurnRow)
+        QCOMPARE(lastSlow.Plain, 0);
 }
 
 QTEST_GUILESS_MAIN(TestTurning)

@@ -19,6 +19,7 @@ class TestInstrument : public QObject
     void angles_data();
     void angles();
     void courseAddsStoredHeading();
+    void anglesOfEverySettingAsInBinary128();
     void steps_data();
     void steps();
 };
@@ -130,6 +131,34 @@ void TestInstrument::courseAddsStoredHeading()
              static_cast<float>(-30 * pi / 180 + static_cast<long double>(heading)));
     QCOMPARE(CourseAngle(0, heading), heading);
     QCOMPARE(CourseAngle(90, heading), static_cast<float>(-90 * pi / 180 + heading));
+}
+
+// Each angle that a setting stores is the same float where long double is IEEE binary128
+// (aarch64) as with x86-64's extended precision. No bound settles that for МК = ЗМПУ, where the
+// course's sum cancels down to the heading's own float rounding error and so is as close to a
+// half of the float grid as the last bits of extended precision. So every setting is worked out
+// in binary128 as well, with GCC's __float128, where the processor has both.
+void TestInstrument::anglesOfEverySettingAsInBinary128()
+{
+#if defined(__x86_64__) && defined(__SIZEOF_FLOAT128__)
+    // π as a sum of three doubles, which binary128 rounds once.
+    const __float128 pi = static_cast<__float128>(0x1.921fb54442d18p+1) +
+                          static_cast<__float128>(0x1.1a62633145c07p-53) -
+                          static_cast<__float128>(0x1.f1976b7ed8fbcp-109);
+    for (int32_t mk = 0; mk <= 360; ++mk) {
+        const float heading = HeadingAngle(mk);
+        QCOMPARE(heading, static_cast<float>(static_cast<__float128>(mk) * pi / 180));
+        QCOMPARE(NeedleAngle(mk), static_cast<float>(static_cast<__float128>(-mk) * pi / 180));
+        for (int32_t kz = 0; kz <= 360; ++kz) {
+            const float course = static_cast<float>(static_cast<__float128>(-kz) * pi / 180 +
+                                                    static_cast<__float128>(heading));
+            if (CourseAngle(kz, heading) != course)
+                QFAIL(qPrintable(QStringLiteral("МК %1, ЗМПУ %2").arg(mk).arg(kz)));
+        }
+    }
+#else
+    QSKIP("needs x86-64's extended precision and binary128 side by side");
+#endif
 }
 
 void TestInstrument::steps_data()
