@@ -6,22 +6,12 @@
 #include "toolkit/colours.h"
 #include "toolkit/imagecontrol.h"
 #include "toolkit/jpegimage.h"
-
-#include <QFile>
+#include "toolkit/resource.h"
 
 TfmAbout *fmAbout;
 
-namespace {
-QByteArray ReadResource(const QString &name)
-{
-    QFile file(name);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-} // namespace
-
 TfmAbout::TfmAbout()
-    : TForm(Qt::SplashScreen | Qt::FramelessWindowHint),
+    : TForm(TBorderStyle::None),
       picture(new TJpegImage(ReadResource(QStringLiteral(":/about.jpg"))))
 {
     setWindowTitle(ApplicationTitle());
@@ -33,7 +23,7 @@ TfmAbout::TfmAbout()
     imAbout->setAccessibleName(QStringLiteral("About"));
     OfferClickOnWindow(imAbout);
     imAbout->move(0, 0);
-    setFixedSize(imAbout->size());
+    SetClientSize(imAbout->size());
     connect(imAbout, &TImageControl::clicked, this, [this] { imAboutClick(imAbout); });
 }
 

@@ -9,10 +9,7 @@
 
 TfmMain *fmMain;
 
-TfmMain::TfmMain()
-    : TForm(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint,
-            TCloseAction::EndProgram)
+TfmMain::TfmMain() : TForm(TBorderStyle::Single, TCloseAction::EndProgram)
 {
     fmMain = this;
     DialCanvas = Canvas();

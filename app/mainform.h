@@ -59,6 +59,10 @@ class TfmMain : public TForm
     TSpeedButton *sbFlight;
     TSpeedButton *sbAbout;
 
+    /// True while a flight runs, its button down until it ends: the settings, the arrows and
+    /// "Обнулить" do nothing then.
+    bool FlightRunning() const;
+
     void FormCreate(QObject *Sender);
     void sbMKPlusClick(QObject *Sender);
     void sbMKSetClick(QObject *Sender);

@@ -28,6 +28,11 @@ void FlightPause()
     NextStep = QDeadlineTimer(FlightPace);
 }
 
+bool TfmMain::FlightRunning() const
+{
+    return sbFlight->Down();
+}
+
 void TfmMain::sbFlightClick(QObject *)
 {
     if (FlightRefused(seARK->Value())) {
@@ -44,7 +49,7 @@ void TfmMain::sbFlightClick(QObject *)
     if (FlightLoopRunning)
         return;
     FlightLoopRunning = true;
-    while (sbFlight->Down()) {
+    while (FlightRunning()) {
         FlightPause();
         const int32_t kur = seARK->Value();
         if (FlightArrived(kur)) {

@@ -10,10 +10,9 @@
 #include "toolkit/groupbox.h"
 #include "toolkit/label.h"
 #include "toolkit/radiogroup.h"
+#include "toolkit/resource.h"
 #include "toolkit/speedbutton.h"
 #include "toolkit/spinedit.h"
-
-#include <QFile>
 
 #include <functional>
 
@@ -27,9 +26,7 @@ struct TBounds
 
 TImage Glyph(const char *resource)
 {
-    QFile file(QString::fromLatin1(resource));
-    file.open(QIODevice::ReadOnly);
-    return DecodeBitmap(file.readAll());
+    return DecodeBitmap(ReadResource(QString::fromLatin1(resource)));
 }
 
 void SetFontColour(QWidget *control, const QColor &colour)

@@ -17,7 +17,7 @@ void ShowBearings()
 
 void TfmMain::sbMKSetClick(QObject *)
 {
-    if (sbFlight->Down())
+    if (FlightRunning())
         return;
     const int32_t kur = seARK->Value();
     const int32_t mk = seMK->Value();
@@ -32,7 +32,7 @@ void TfmMain::sbMKSetClick(QObject *)
 
 void TfmMain::sbARKSetClick(QObject *)
 {
-    if (sbFlight->Down())
+    if (FlightRunning())
         return;
     ShowBearings();
     LayerAngle[ARK] = NeedleAngle(seARK->Value());
@@ -41,7 +41,7 @@ void TfmMain::sbARKSetClick(QObject *)
 
 void TfmMain::sbKZSetClick(QObject *)
 {
-    if (sbFlight->Down())
+    if (FlightRunning())
         return;
     LayerAngle[KZ] = CourseAngle(seKZ->Value(), LayerAngle[MK]);
     DrawDial();

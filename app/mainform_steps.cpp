@@ -31,9 +31,11 @@ void WrapAndStep(TSpinEdit *field, const TStepRule &rule)
 
 } // namespace
 
+// Named for the heading card, which turns the minus way (counter-clockwise) as МК rises: this is
+// the right-hand arrow.
 void TfmMain::sbMKMinusClick(QObject *)
 {
-    if (sbFlight->Down())
+    if (FlightRunning())
         return;
     PreWrap(seMK, RaiseRule);
     PreWrap(seARK, LowerRule);
@@ -41,9 +43,10 @@ void TfmMain::sbMKMinusClick(QObject *)
     sbMKSetClick(this);
 }
 
+// The left-hand arrow: МК falls, and the heading card turns clockwise.
 void TfmMain::sbMKPlusClick(QObject *)
 {
-    if (sbFlight->Down())
+    if (FlightRunning())
         return;
     PreWrap(seMK, LowerRule);
     PreWrap(seARK, RaiseRule);
@@ -53,7 +56,7 @@ void TfmMain::sbMKPlusClick(QObject *)
 
 void TfmMain::sbARKPlusClick(QObject *)
 {
-    if (sbFlight->Down())
+    if (FlightRunning())
         return;
     WrapAndStep(seARK, RaiseRule);
     sbARKSetClick(this);
@@ -61,7 +64,7 @@ void TfmMain::sbARKPlusClick(QObject *)
 
 void TfmMain::sbARKMinusClick(QObject *)
 {
-    if (sbFlight->Down())
+    if (FlightRunning())
         return;
     WrapAndStep(seARK, LowerRule);
     sbARKSetClick(this);
@@ -69,7 +72,7 @@ void TfmMain::sbARKMinusClick(QObject *)
 
 void TfmMain::sbKZPlusClick(QObject *)
 {
-    if (sbFlight->Down())
+    if (FlightRunning())
         return;
     WrapAndStep(seKZ, RaiseRule);
     sbKZSetClick(this);
@@ -77,7 +80,7 @@ void TfmMain::sbKZPlusClick(QObject *)
 
 void TfmMain::sbKZMinusClick(QObject *)
 {
-    if (sbFlight->Down())
+    if (FlightRunning())
         return;
     WrapAndStep(seKZ, LowerRule);
     sbKZSetClick(this);
@@ -85,7 +88,7 @@ void TfmMain::sbKZMinusClick(QObject *)
 
 void TfmMain::sbZeroClick(QObject *)
 {
-    if (sbFlight->Down())
+    if (FlightRunning())
         return;
     seMK->SetValue(0);
     seARK->SetValue(0);

@@ -127,7 +127,7 @@ void BM_TurnQPainter(benchmark::State &state)
 class TShownWindow
 {
   public:
-    TShownWindow() : window(Qt::Window)
+    TShownWindow() : window(TBorderStyle::Sizeable)
     {
         window.setFixedSize(714, 554);
         window.show();

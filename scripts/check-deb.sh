@@ -6,11 +6,12 @@
 # Usage (as root): check-deb.sh [PACKAGE.deb]   (default: the newest build/vilor3_*.deb)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-deb=${1:-$(ls -t "$top"/build/vilor3_*.deb 2>/dev/null | head -n1 || true)}
-[ -n "$deb" ] && [ -f "$deb" ] || {
+deb=${1:-$(find "$top/build" -maxdepth 1 -name 'vilor3_*.deb' -printf '%T@ %p\n' 2>/dev/null |
+    sort -nr | head -n1 | cut -d' ' -f2- || true)}
+if [ -z "$deb" ] || [ ! -f "$deb" ]; then
     echo "no package; build one with: (cd build && cpack -G DEB)"
     exit 2
-}
+fi
 deb=$(realpath "$deb")
 [ "$(id -u)" -eq 0 ] || {
     echo "run as root: the check installs and removes the package"

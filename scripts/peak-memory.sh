@@ -43,9 +43,9 @@ rle8()
     local file=$1 width=$2 height=$3 line_ends=$4 stream
     stream=$((2 * line_ends + 2))
     {
-        printf "BM$(le32 $((58 + stream)))$(le32 0)$(le32 58)"
-        printf "$(le32 40)$(le32 "$width")$(le32 "$height")\\x01\\x00\\x08\\x00$(le32 1)"
-        printf "$(le32 "$stream")$(le32 2835)$(le32 2835)$(le32 1)$(le32 0)\\xff\\xff\\xff\\x00"
+        printf %b "BM$(le32 $((58 + stream)))$(le32 0)$(le32 58)"
+        printf %b "$(le32 40)$(le32 "$width")$(le32 "$height")\\x01\\x00\\x08\\x00$(le32 1)"
+        printf %b "$(le32 "$stream")$(le32 2835)$(le32 2835)$(le32 1)$(le32 0)\\xff\\xff\\xff\\x00"
         for ((i = 0; i < line_ends; i++)); do printf '\x00\x00'; done
         printf '\x00\x01'
     } >"$file"

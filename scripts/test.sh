@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs what is missing, builds everything and runs every test: the Release build, the
-# same tests built with AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of
-# the bitmap fuzzer.
+# same tests built with AddressSanitizer and UndefinedBehaviorSanitizer, a short run of the
+# bitmap fuzzer, and the lint.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc)
+jobs=${VILOR_JOBS:-$(nproc)}
 bash "$top/scripts/deps.sh"
 
 cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=Release
@@ -19,3 +19,4 @@ ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$top/scripts/lsan.supp" \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$top/build-sanitize" --output-on-failure -j"$jobs"
 ctest --test-dir "$top/build" --output-on-failure -j"$jobs"
+VILOR_JOBS=$jobs bash "$top/scripts/lint.sh" "$top/build"

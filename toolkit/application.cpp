@@ -10,7 +10,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
-#include <QThread>
+#include <QTimer>
 #include <QWindow>
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
@@ -29,7 +29,7 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
 QString DefaultTitle(const QString &programFile)
 {
     const QString name = QFileInfo(programFile).fileName();
-    const QString stem = name.left(name.indexOf(QLatin1Char('.')));
+    QString stem = name.left(name.indexOf(QLatin1Char('.')));
     if (stem.isEmpty())
         return stem;
     return stem.left(1).toUpper() + stem.mid(1).toLower();
@@ -76,13 +76,17 @@ class TFramePresented : public QObject
     }
 };
 
-/// Takes up the window system's events, input excepted, until done() or two seconds have passed.
+/// Takes up the window system's events, input excepted, until done() or two seconds have passed;
+/// the process sleeps until the next event comes, a timer waking it at the limit.
 template <class Done> void RunEventsUntil(Done done)
 {
     const QDeadlineTimer limit(2000);
+    QTimer wake;
+    wake.setSingleShot(true);
     while (!done() && !limit.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        QThread::msleep(5);
+        wake.start(static_cast<int>(limit.remainingTime()));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::WaitForMoreEvents);
     }
 }
 

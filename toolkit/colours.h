@@ -20,12 +20,6 @@ inline constexpr QRgb clPurple = qRgb(128, 0, 128);
 /// panel's text colours are chosen for a light face; on a dark one they are unreadable.
 QPalette DesignPalette();
 
-/// The system's button-face colour: the background of the window, group boxes and opaque labels.
-inline QColor clBtnFace()
-{
-    return DesignPalette().color(QPalette::Button);
-}
-
 /// The system's window-text colour.
 inline QColor clWindowText()
 {

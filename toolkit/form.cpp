@@ -20,11 +20,25 @@
 namespace {
 constexpr Qt::WindowStates ImposedStates = Qt::WindowMaximized | Qt::WindowFullScreen;
 
-/// A window with a title on Wayland draws its own title bar (Qt's would offer maximise).
-bool DrawsOwnTitleBar(Qt::WindowFlags flags)
+Qt::WindowFlags WindowFlags(TBorderStyle borderStyle)
+{
+    switch (borderStyle) {
+    case TBorderStyle::Sizeable:
+        return Qt::Window;
+    case TBorderStyle::Single:
+        return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    case TBorderStyle::None:
+        return Qt::SplashScreen | Qt::FramelessWindowHint;
+    }
+    return Qt::Window;
+}
+
+/// A window of one size on Wayland draws its own title bar: Qt's would offer maximise.
+bool DrawsOwnTitleBar(TBorderStyle borderStyle)
 {
     return QGuiApplication::platformName() == QLatin1String("wayland") &&
-           (flags & Qt::WindowTitleHint) && !(flags & Qt::FramelessWindowHint);
+           borderStyle == TBorderStyle::Single;
 }
 } // namespace
 
@@ -87,15 +101,19 @@ QMargins NoteFrame(TFrameNote &note, const QMargins &seen, const QRect &now, con
     return seen;
 }
 
-TForm::TForm(Qt::WindowFlags flags, TCloseAction closeAction)
+TForm::TForm(TBorderStyle borderStyle, TCloseAction closeAction)
     // Qt keeps its own title bar where a button is asked for, so the own one asks for none.
-    : QWidget(nullptr, DrawsOwnTitleBar(flags)
-                           ? (flags & Qt::WindowType_Mask) | Qt::FramelessWindowHint
-                           : flags),
+    : QWidget(nullptr, DrawsOwnTitleBar(borderStyle) ? Qt::Window | Qt::FramelessWindowHint
+                                                     : WindowFlags(borderStyle)),
       closeAction(closeAction),
       onWayland(QGuiApplication::platformName() == QLatin1String("wayland")),
-      ownFrame(DrawsOwnTitleBar(flags) ? TitleBarFrame : QMargins())
+      ownFrame(DrawsOwnTitleBar(borderStyle) ? TitleBarFrame : QMargins())
 {}
+
+void TForm::SetClientSize(const QSize &size)
+{
+    setFixedSize(size);
+}
 
 void TForm::SetOuterSize(const QSize &outer, const QSize &leastClient)
 {

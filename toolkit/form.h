@@ -64,6 +64,13 @@ struct TFrameNote
 QMargins NoteFrame(TFrameNote &note, const QMargins &seen, const QRect &now, const QSize &outer,
                    const QSize &leastClient);
 
+/// How the window system frames the window.
+enum class TBorderStyle {
+    Sizeable, ///< the window system's own frame and title bar, with every button
+    Single,   ///< a title bar with the system menu, minimise and close, and no maximise
+    None      ///< neither frame nor title bar: the title picture, shown as a splash
+};
+
 /// What closing the window does.
 enum class TCloseAction {
     Hide,      ///< the window is hidden
@@ -74,7 +81,7 @@ class TForm : public QWidget
 {
     Q_OBJECT
   public:
-    explicit TForm(Qt::WindowFlags flags, TCloseAction closeAction = TCloseAction::Hide);
+    explicit TForm(TBorderStyle borderStyle, TCloseAction closeAction = TCloseAction::Hide);
 
     /// Run by DoCreate; an error it raises ends it and is shown in the error box.
     TNotifyEvent OnCreate;
@@ -93,6 +100,9 @@ class TForm : public QWidget
     /// where another size was imposed, SnapBackAttempts times at most for one imposed size.
     /// A maximised or full-screen window is left until that state is undone.
     void SetOuterSize(const QSize &outer, const QSize &leastClient);
+
+    /// Keeps the client area of a window without a frame at `size` (pixels).
+    void SetClientSize(const QSize &size);
 
     /// Moves the window so that its outer size stands centred on the primary screen's area,
     /// a negative position set to 0 where `clampNegative`.

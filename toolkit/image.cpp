@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-TImage::TImage(QImage image)
+TImage::TImage(const QImage &image)
     : img(image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32))
 {}
 

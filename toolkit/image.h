@@ -11,7 +11,7 @@ class TImage
 {
   public:
     TImage() = default;
-    explicit TImage(QImage image);
+    explicit TImage(const QImage &image);
 
     int Width() const { return img.width(); }
     int Height() const { return img.height(); }

@@ -40,7 +40,6 @@ TJpegImage::TJpegImage(QByteArray data) : bytes(std::move(data))
     if (setjmp(error.jump) == 0 && ReadHeader(info, error, bytes)) {
         width = static_cast<int>(info.image_width);
         height = static_cast<int>(info.image_height);
-        progressive = info.progressive_mode != 0;
     }
     jpeg_destroy_decompress(&info);
 }

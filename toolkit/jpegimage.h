@@ -13,7 +13,6 @@ class TJpegImage
 
     int Width() const { return width; }   ///< pixels; 0 if the header could not be read
     int Height() const { return height; } ///< pixels
-    bool Progressive() const { return progressive; }
     bool IsDecoded() const { return decoded; }
 
     /// The picture in 24-bit colour, decompressed at the first call and kept for later ones.
@@ -23,6 +22,5 @@ class TJpegImage
     QByteArray bytes;
     QImage image;
     int width = 0, height = 0;
-    bool progressive = false;
     bool decoded = false;
 };

@@ -40,7 +40,7 @@ inline constexpr int kLayerSize = 432;  ///< pixels; the layers turn about their
 inline constexpr int kLayerOffset = 40; ///< pixels; where the layers stand on the face
 
 /// Painter coordinates of the centre of the turning pixel, in a layer and on the face.
-inline constexpr qreal kLayerCentre = kLayerSize / 2 + 0.5;
+inline constexpr qreal kLayerCentre = kLayerSize / 2.0 + 0.5;
 inline constexpr qreal kFonCentre = kLayerOffset + kLayerCentre;
 
 /// Fills text whose ink is centred on at, in the painter's current frame.

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The tree's lint: clang-format (the tree's .clang-format) on every tracked C++ file, shellcheck
+# on every script, a syntax check of the Python probe, and clang-tidy (the tree's .clang-tidy)
+# on the program's and the generator's sources as BUILD_DIR compiles them. Installs what it
+# lacks. Usage: lint.sh [BUILD_DIR]   (default: build; configured there with a compile database)
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath -m "${1:-$top/build}")
+jobs=${VILOR_JOBS:-$(nproc)}
+bash "$top/scripts/deps.sh" clang-format clang-tidy shellcheck python3
+cd "$top"
+status=0
+
+mapfile -t sources < <(git ls-files '*.cpp' '*.h')
+clang-format --dry-run -Werror "${sources[@]}" || status=1
+
+mapfile -t scripts < <(git ls-files '*.sh' '*.sh.in' .ci/run)
+shellcheck -x "${scripts[@]}" || status=1
+for probe in $(git ls-files '*.py'); do
+    python3 -c 'import ast, sys; ast.parse(open(sys.argv[1]).read(), sys.argv[1])' "$probe" ||
+        status=1
+done
+
+# Of the folders that clang-tidy reads, the files that this system's build compiles (the Windows
+# file access is left out on Linux, the vector kernels off x86-64).
+cmake -S "$top" -B "$build" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+mapfile -t compiled < <(git ls-files 'app/*.cpp' 'dial/*.cpp' 'model/*.cpp' 'interaction/*.cpp' \
+    'toolkit/*.cpp' 'tools/*.cpp' | while read -r file; do
+    grep -q "\"file\": \"$top/$file\"" "$build/compile_commands.json" && echo "$file"
+done)
+# clang-tidy counts the warnings it leaves out, on every file.
+printf '%s\n' "${compiled[@]}" | xargs -P "$jobs" -n 1 clang-tidy -p "$build" --quiet \
+    2> >(grep -v -E '^[0-9]+ warnings? generated\.$' >&2) || status=1
+[ "$status" -eq 0 ] && echo "lint: clean"
+exit "$status"
