@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -81,12 +82,9 @@ class TFramePresented : public QObject
 template <class Done> void RunEventsUntil(Done done)
 {
     const QDeadlineTimer limit(2000);
-    QTimer wake;
-    wake.setSingleShot(true);
     while (!done() && !limit.hasExpired()) {
-        wake.start(static_cast<int>(limit.remainingTime()));
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                        QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(5);
     }
 }
 
