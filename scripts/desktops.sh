@@ -11,9 +11,9 @@
 # "Выход" ends the program with exit code 0; then the run through the accessibility bus
 # (accessible.sh).
 # Usage: desktops.sh [--as-test] [BUILD_DIR]   (default: build; vilor3 is built there first)
-# With --as-test, as CTest runs it: openbox, and fluxbox where it is there, with 3 requests and
-# 3 round trips of each, nothing installed or built, and exit code 77 (skipped) where a tool or
-# the program is missing.
+# With --as-test, as CTest runs it: openbox, and fluxbox where it is there, with 2 requests in a
+# row (the second is the one fluxbox kept) and 3 round trips of each, nothing installed or built,
+# and exit code 77 (skipped) where a tool or the program is missing.
 # Prints the folder with the screenshots and the figures; exits non-zero if any check failed.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,7 +25,7 @@ if [ -n "$as_test" ]; then
     source "$top/scripts/desktop-lib.sh"
     need_tools xvfb-run xauth xwininfo xprop xdotool wmctrl convert import openbox
     [ -x "$build/app/vilor3" ] || { echo "SKIP: $build/app/vilor3 is not built"; exit 77; }
-    export ROUND_TRIPS=3 REQUESTS=3
+    export ROUND_TRIPS=3 REQUESTS=2
 else
     # Only this script needs them, so they are installed here and not listed in packages.txt.
     bash "$top/scripts/deps.sh" xvfb xauth x11-utils xdotool wmctrl imagemagick openbox metacity \

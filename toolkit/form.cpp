@@ -34,7 +34,7 @@ Qt::WindowFlags WindowFlags(TBorderStyle borderStyle)
     return Qt::Window;
 }
 
-/// A window with a title on Wayland draws its own title bar (Qt's would offer maximise).
+/// A window of one size on Wayland draws its own title bar: Qt's would offer maximise.
 bool DrawsOwnTitleBar(TBorderStyle borderStyle)
 {
     return QGuiApplication::platformName() == QLatin1String("wayland") &&
