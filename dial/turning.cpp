@@ -22,16 +22,16 @@
 // that the walk or the double step decides is the source pixel nearest to the exact point
 // c + k·R(a)·d, a quantity of a, c and d alone: every bound (below, and the double step's in
 // turning_walk.cpp) counts each rounding of the computed values, so it holds for any rounding
-// that is at least as fine, and a fused multiply-add only leaves one of them out. What the format changes (cos a and sin a from
-// cosl and sinl rounded to double or to fixed point, one unit in the last place apart between
-// the formats) stays inside the bounds; float(√n) is √n correctly rounded in both, since √n
-// of a non-square lies at least 2⁻⁵¹·√n from every half of the float grid (a half squared is
-// no whole number), far beyond either format's rounding. The plain rule's own error
-// is smaller in binary128 than the 64-bit one counted. Only PlainRulePixel's own pixels may
-// differ: those whose point lies within its last bits' error of a tie (about 2⁻⁶⁰·(2ρ + |c|)),
-// and whose libm results are a last bit apart. tst_turning checks that no pixel of the
-// settings' angles on the shipped layers goes that way. The rule's turn φ = θ + a is rounded to
-// x86-64's 64 bits on either format (Extended), since that rounding decides large angles whole.
+// that is at least as fine, and a fused multiply-add only leaves one of them out. What the format
+// changes (cos a and sin a from cosl and sinl rounded to double or to fixed point, one unit in the
+// last place apart between the formats) stays inside the bounds; float(√n) is √n correctly rounded
+// in both, since √n of a non-square lies at least 2⁻⁵¹·√n from every half of the float grid (a half
+// squared is no whole number), far beyond either format's rounding. The plain rule's own error is
+// smaller in binary128 than the 64-bit one counted. Only PlainRulePixel's own pixels may differ:
+// those whose point lies within its last bits' error of a tie (about 2⁻⁶⁰·(2ρ + |c|)), and whose
+// libm results are a last bit apart. tst_turning checks that no pixel of the settings' angles on
+// the shipped layers goes that way. The rule's turn φ = θ + a is rounded to x86-64's 64 bits on
+// either format (Extended), since that rounding decides large angles whole.
 using namespace TurnWalk;
 
 namespace {
