@@ -6,8 +6,9 @@
 # the window system stays behind toolkit/: dial/, model/ and interaction/ include no widget
 # header and pump no events themselves; app/ asks nothing of the platform's windows.
 # With a compiler and a file per folder (FOLDER=FILE: the compiler's flags for its library one
-# a line, then "link LIBRARY" for each library it links), it also checks what the compiler
-# sees: no widget header is reached from dial/, model/ or interaction/ through any header, and
+# a line, then "link LIBRARY" for each library it links and "source FILE" for each source it
+# compiles), it also checks what the compiler sees: no widget header is reached from dial/,
+# model/ or interaction/ through any header, and
 # their libraries link no widget library.
 # Usage: check_layers.sh [TOP [QTWIDGETS_INCLUDE_DIR [COMPILER FOLDER=FILE...]]]
 set -uo pipefail
@@ -79,8 +80,10 @@ WidgetChain()
 }
 for layer in "$@"; do
     folder=${layer%%=*}
-    mapfile -t flags < <(grep -v '^link ' "${layer#*=}")
-    for source in "$top/$folder"/*.cpp; do
+    mapfile -t flags < <(grep -v -E '^(link|source) ' "${layer#*=}")
+    mapfile -t sources < <(sed -n 's/^source //p' "${layer#*=}")
+    for source in "${sources[@]}"; do
+        [[ $source == /* ]] || source=$top/$folder/$source
         if ! listing=$("$compiler" -M "${flags[@]}" "$source" 2>&1); then
             echo "${source#"$top"/}: the compiler cannot list its headers: $listing"
             status=1
