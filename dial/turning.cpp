@@ -55,10 +55,6 @@ const TAngleTerms &AngleTerms(float angle)
         terms.SinD = static_cast<double>(s);
         terms.CosF = llrintl(ldexpl(c, FracBits));
         terms.SinF = llrintl(ldexpl(s, FracBits));
-        for (int l = 0; l < 8; ++l) {
-            terms.CosLanes[l] = l * terms.CosF;
-            terms.SinLanes[l] = l * terms.SinF;
-        }
     }
     return terms;
 }

@@ -3,8 +3,10 @@
 // a tie, and the scalar walk, which also finishes the vector kernels' rows.
 #include "dial/turning_walk.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <utility>
 
 // The rule is x86-64's: its long double holds 64 significand bits. Where long double is wider
 // (IEEE binary128 on aarch64), the turn φ = θ + a is rounded to those 64 bits explicitly, as
@@ -109,18 +111,74 @@ QRgb TurnWalk::SlowPixel(const TRow &row, int32_t j, TSlowPixels &slow)
     return PlainRulePixel(*row.SrcImage, j, row.I, row.Cx, row.Cy, row.Angle);
 }
 
-void TurnWalk::WalkScalar(const TRow &row, int32_t j0, TSlowPixels &slow)
+namespace {
+
+/// Narrows columns to those j where 0 <= start + j·step < size·One holds for certain. The
+/// coordinate is linear in j, so these form one run. Its ends are the real quotients, worked
+/// out in double and moved inwards by more than a column: start and size·One are whole numbers
+/// below 2⁵³, so only the quotient is rounded, by less than 2⁻³⁰ of a column while it lies in
+/// the row.
+void KeepOnSource(int64_t start, int64_t step, int32_t size, TColumns &columns)
+{
+    const int64_t limit = int64_t{size} << FracBits;
+    if (step == 0) {
+        if (start < 0 || start >= limit)
+            columns.Hi = columns.Lo;
+        return;
+    }
+    const double s = static_cast<double>(start), d = static_cast<double>(step);
+    double first = -s / d, last = (static_cast<double>(limit) - s) / d;
+    if (step < 0)
+        std::swap(first, last);
+    // From first + 1 up to last - 1, each bound taken as strict.
+    const double count = columns.Hi;
+    const double lo = std::clamp(std::floor(first) + 2, 0.0, count);
+    const double hi = std::clamp(std::ceil(last) - 1, 0.0, count);
+    columns.Lo = std::max(columns.Lo, static_cast<int32_t>(lo));
+    columns.Hi = std::max(columns.Lo, std::min(columns.Hi, static_cast<int32_t>(hi)));
+}
+
+} // namespace
+
+TColumns TurnWalk::SurelyOnSource(const TRow &row)
+{
+    TColumns columns{0, row.Count};
+    KeepOnSource(row.X0, row.Terms->CosF, row.Width, columns);
+    KeepOnSource(row.Y0, row.Terms->SinF, row.Height, columns);
+    return columns;
+}
+
+namespace {
+
+/// Columns [from, to) of the row one at a time; with Checked false, all of them surely on the
+/// source.
+template <bool Checked>
+void WalkColumns(const TRow &row, int32_t from, int32_t to, TSlowPixels &slow)
 {
     const int64_t cosF = row.Terms->CosF, sinF = row.Terms->SinF;
-    int64_t x = row.X0 + j0 * cosF, y = row.Y0 + j0 * sinF;
-    for (int32_t j = j0; j < row.Count; ++j, x += cosF, y += sinF) {
+    int64_t x = row.X0 + from * cosF, y = row.Y0 + from * sinF;
+    for (int32_t j = from; j < to; ++j, x += cosF, y += sinF) {
         if ((x & row.TieMask) == 0 || (y & row.TieMask) == 0) {
             row.Dst[j] = SlowPixel(row, j, slow);
             continue;
         }
         const int64_t sx = x >> FracBits, sy = y >> FracBits;
-        const bool inside = static_cast<uint64_t>(sx) < static_cast<uint64_t>(row.Width) &&
-                            static_cast<uint64_t>(sy) < static_cast<uint64_t>(row.Height);
+        const bool inside =
+            !Checked || (static_cast<uint64_t>(sx) < static_cast<uint64_t>(row.Width) &&
+                         static_cast<uint64_t>(sy) < static_cast<uint64_t>(row.Height));
         row.Dst[j] = (inside ? row.Src[sy * row.Stride + sx] : 0) | Opaque;
     }
+}
+
+} // namespace
+
+void TurnWalk::WalkScalar(const TRow &row, int32_t j0, TSlowPixels &slow)
+{
+    if (j0 >= row.Count)
+        return;
+    const TColumns on = SurelyOnSource(row);
+    const int32_t lo = std::max(j0, on.Lo), hi = std::max(lo, on.Hi);
+    WalkColumns<true>(row, j0, lo, slow);
+    WalkColumns<false>(row, lo, hi, slow);
+    WalkColumns<true>(row, hi, row.Count, slow);
 }

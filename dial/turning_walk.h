@@ -23,8 +23,6 @@ struct TAngleTerms
     double SinD = 0;    ///< sin a, double
     int64_t CosF = 0;   ///< cos a, fixed point: the step of the source column per column
     int64_t SinF = 0;   ///< the step of the source row per column
-    alignas(64) int64_t CosLanes[8] = {}; ///< l·CosF, l = 0..7: the start of the vector lanes
-    alignas(64) int64_t SinLanes[8] = {}; ///< l·SinF
 };
 
 // One row of the walk. X and Y stand for the source point of column j in fixed point, plus
@@ -45,6 +43,17 @@ struct TRow
     int64_t X0, Y0;  ///< X and Y at column 0
     int64_t TieMask; ///< fraction bits that are all zero just when a coordinate is near a tie
 };
+
+/// A run of columns [Lo, Hi) of a row.
+struct TColumns
+{
+    int32_t Lo = 0;
+    int32_t Hi = 0;
+};
+
+/// Columns of the row, within [0, Count), whose source point lies on the source for certain:
+/// the kernels read those without a test of the bounds.
+TColumns SurelyOnSource(const TRow &row);
 
 /// The slow way for pixel j of a row: the double-precision map with the exact scale, or the
 /// plain rule where even that is too close to a tie.

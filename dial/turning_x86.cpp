@@ -5,7 +5,9 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <bit>
+#include <climits>
 
 using namespace TurnWalk;
 
@@ -38,10 +40,11 @@ struct TTies
 
 // Eight columns at a time in 32-bit lanes: each coordinate as its whole part and its fraction,
 // the fraction's top bit flipped so that a signed comparison tells the carry of the unsigned
-// sum (the processors have no unsigned one). A block wholly on the source reads its eight
-// pixels one at a time, which many processors, AMD's above all, do faster than a gather; a
-// block wholly off it reads none, and one across the source's edge, a few to a row, takes a
-// masked gather.
+// sum (the processors have no unsigned one). In the run of columns that lie on the source for
+// certain, a block reads its eight pixels one at a time into a vector, which many processors,
+// AMD's above all, do faster than a gather; a block outside that run tests the bounds and takes
+// a masked gather, or reads nothing when it lies wholly off the source. Near ties are looked for
+// only when the least fraction of the row shows there is one, a few rows in a layer.
 #define VILOR_AVX2 __attribute__((target("avx2"), always_inline)) inline
 
 constexpr uint32_t TopBit = 0x80000000u;
@@ -89,17 +92,53 @@ VILOR_AVX2 void Advance(TLanes8 &v, const TStep8 &step)
     v.Whole = _mm256_sub_epi32(_mm256_add_epi32(v.Whole, step.Whole), carry);
 }
 
-/// All ones in the lanes that lie near a tie: the fraction's tie bits all zero. The tie mask
-/// always holds the top bit, which is flipped.
-VILOR_AVX2 __m256i NearTie8(const TLanes8 &v, __m256i tie, __m256i topBit)
+/// A fraction is near a tie when it is below the row's tie limit, the lowest bit of its tie
+/// mask: flipped, below the limit flipped.
+VILOR_AVX2 __m256i TieLimit8(const TRow &row)
 {
-    return _mm256_cmpeq_epi32(_mm256_and_si256(v.Fraction, tie), topBit);
+    return _mm256_set1_epi32(
+        static_cast<int32_t>(static_cast<uint32_t>(row.TieMask & -row.TieMask) ^ TopBit));
+}
+
+/// Notes the blocks of the row before end that have a column near a tie.
+VILOR_AVX2 void NoteTies8(const TRow &row, int32_t end, TTies &ties)
+{
+    TLanes8 x = Lanes8(row.X0, row.Terms->CosF), y = Lanes8(row.Y0, row.Terms->SinF);
+    const TStep8 stepX = Step8(8 * row.Terms->CosF), stepY = Step8(8 * row.Terms->SinF);
+    const __m256i limit = TieLimit8(row);
+    for (int32_t j = 0; j < end; j += 8) {
+        const __m256i near = _mm256_or_si256(_mm256_cmpgt_epi32(limit, x.Fraction),
+                                             _mm256_cmpgt_epi32(limit, y.Fraction));
+        if (const int t = _mm256_movemask_ps(_mm256_castsi256_ps(near)); t != 0)
+            ties.Note(j, static_cast<unsigned>(t));
+        Advance(x, stepX);
+        Advance(y, stepY);
+    }
 }
 
 /// All ones in the lanes where 0 <= v <= last.
 VILOR_AVX2 __m256i Inside8(__m256i v, __m256i last)
 {
     return _mm256_cmpeq_epi32(_mm256_min_epu32(v, last), v);
+}
+
+/// Eight pixels of the source by their indices, one at a time.
+VILOR_AVX2 __m256i Read8(const QRgb *src, __m256i index)
+{
+    const __m128i low = _mm256_castsi256_si128(index), high = _mm256_extracti128_si256(index, 1);
+    const uint64_t at[4] = {static_cast<uint64_t>(_mm_cvtsi128_si64(low)),
+                            static_cast<uint64_t>(_mm_extract_epi64(low, 1)),
+                            static_cast<uint64_t>(_mm_cvtsi128_si64(high)),
+                            static_cast<uint64_t>(_mm_extract_epi64(high, 1))};
+    __m128i half[2];
+    for (int h = 0; h < 2; ++h) {
+        const uint64_t a = at[2 * h], b = at[2 * h + 1];
+        __m128i v = _mm_cvtsi32_si128(static_cast<int>(src[static_cast<uint32_t>(a)]));
+        v = _mm_insert_epi32(v, static_cast<int>(src[a >> 32]), 1);
+        v = _mm_insert_epi32(v, static_cast<int>(src[static_cast<uint32_t>(b)]), 2);
+        half[h] = _mm_insert_epi32(v, static_cast<int>(src[b >> 32]), 3);
+    }
+    return _mm256_set_m128i(half[1], half[0]);
 }
 
 } // namespace
@@ -110,65 +149,107 @@ __attribute__((target("avx2"))) void TurnWalk::WalkAvx2(const TRow &row, TSlowPi
     QRgb *const dst = row.Dst;
     const int64_t cosF = row.Terms->CosF, sinF = row.Terms->SinF;
     const int32_t end = row.Count / 8 * 8;
+    const TColumns on = SurelyOnSource(row);
+    const int32_t runStart = (on.Lo + 7) / 8 * 8, runEnd = std::min(on.Hi, end);
     TLanes8 x = Lanes8(row.X0, cosF), y = Lanes8(row.Y0, sinF);
     const TStep8 stepX = Step8(8 * cosF), stepY = Step8(8 * sinF);
-    const __m256i tie = _mm256_set1_epi32(static_cast<int32_t>(row.TieMask));
-    const __m256i topBit = _mm256_set1_epi32(static_cast<int32_t>(TopBit));
     const __m256i lastX = _mm256_set1_epi32(row.Width - 1);
     const __m256i lastY = _mm256_set1_epi32(row.Height - 1);
     const __m256i stride = _mm256_set1_epi32(row.Stride);
     const __m256i opaque = _mm256_set1_epi32(static_cast<int32_t>(Opaque));
-    // Near ties are only noted in the loop, to be decided after it: a call inside the loop
-    // would make the compiler keep every vector in memory.
-    TTies ties;
+    __m256i least = _mm256_set1_epi32(INT32_MAX); // the least flipped fraction of the row
     for (int32_t j = 0; j < end; j += 8) {
-        const unsigned t = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(
-            _mm256_or_si256(NearTie8(x, tie, topBit), NearTie8(y, tie, topBit)))));
-        if (t != 0)
-            ties.Note(j, t);
-        const __m256i in = _mm256_and_si256(Inside8(x.Whole, lastX), Inside8(y.Whole, lastY));
-        const int inside = _mm256_movemask_ps(_mm256_castsi256_ps(in));
+        least = _mm256_min_epi32(least, _mm256_min_epi32(x.Fraction, y.Fraction));
         const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y.Whole, stride), x.Whole);
-        if (inside == 0xff) {
-            alignas(32) uint32_t at[8]; // unsigned: no sign extension before the load
-            _mm256_store_si256(reinterpret_cast<__m256i *>(at), index);
-            for (int l = 0; l < 8; ++l)
-                dst[j + l] = src[at[l]] | Opaque;
+        __m256i pixels = _mm256_setzero_si256();
+        if (j >= runStart && j + 8 <= runEnd) {
+            pixels = Read8(src, index);
         } else {
-            __m256i pixels = _mm256_setzero_si256();
-            if (inside != 0)
+            const __m256i in = _mm256_and_si256(Inside8(x.Whole, lastX), Inside8(y.Whole, lastY));
+            if (_mm256_movemask_ps(_mm256_castsi256_ps(in)) != 0)
                 pixels = _mm256_mask_i32gather_epi32(pixels, reinterpret_cast<const int *>(src),
                                                      index, in, 4);
-            _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + j),
-                                _mm256_or_si256(pixels, opaque));
         }
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + j), _mm256_or_si256(pixels, opaque));
         Advance(x, stepX);
         Advance(y, stepY);
     }
-    ties.Decide(row, slow);
+    if (_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(TieLimit8(row), least))) != 0) {
+        TTies ties;
+        NoteTies8(row, end, ties);
+        ties.Decide(row, slow);
+    }
     WalkScalar(row, end, slow);
 }
 
 namespace {
 
-// Sixteen columns at a time: the coordinates in two registers of eight 64-bit lanes each,
-// their whole parts (the high halves) in sixteen 32-bit lanes for a masked gather.
+// Sixteen columns at a time, as WalkAvx2 walks eight, with the processor's unsigned
+// comparisons and masks: the fractions as they are, a carry as a mask. The zero-masked forms
+// with every lane stand for plain ones whose placeholder for unused lanes GCC 12 warns of.
 #define VILOR_AVX512 __attribute__((target("avx512f"), always_inline)) inline
 
-/// The whole parts of sixteen coordinates, lo holding columns 0..7 and hi 8..15.
-VILOR_AVX512 __m512i Whole16(__m512i lo, __m512i hi)
+/// One coordinate of sixteen columns: whole parts and fractions.
+struct TLanes16
 {
-    const __m512i highHalves =
-        _mm512_set_epi32(31, 29, 27, 25, 23, 21, 19, 17, 15, 13, 11, 9, 7, 5, 3, 1);
-    return _mm512_permutex2var_epi32(lo, highHalves, hi);
+    __m512i Whole;
+    __m512i Fraction;
+};
+
+VILOR_AVX512 TLanes16 Lanes16(int64_t start, int64_t step)
+{
+    alignas(64) uint32_t whole[16], fraction[16];
+    for (int l = 0; l < 16; ++l) {
+        const uint64_t v = static_cast<uint64_t>(start + l * step);
+        whole[l] = static_cast<uint32_t>(v >> FracBits);
+        fraction[l] = static_cast<uint32_t>(v);
+    }
+    return {_mm512_load_si512(whole), _mm512_load_si512(fraction)};
 }
 
-/// The fractions (the low halves) of sixteen coordinates, in the order of Whole16.
-VILOR_AVX512 __m512i Fraction16(__m512i lo, __m512i hi)
+/// The step of a coordinate from one block of sixteen columns to the next.
+VILOR_AVX512 TLanes16 Step16(int64_t step)
 {
-    const __m512i lowHalves =
-        _mm512_set_epi32(30, 28, 26, 24, 22, 20, 18, 16, 14, 12, 10, 8, 6, 4, 2, 0);
-    return _mm512_permutex2var_epi32(lo, lowHalves, hi);
+    const uint64_t v = static_cast<uint64_t>(16 * step);
+    return {_mm512_set1_epi32(static_cast<int32_t>(v >> FracBits)),
+            _mm512_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(v)))};
+}
+
+VILOR_AVX512 void Advance(TLanes16 &v, const TLanes16 &step)
+{
+    v.Fraction = _mm512_add_epi32(v.Fraction, step.Fraction);
+    const __mmask16 carry = _mm512_cmplt_epu32_mask(v.Fraction, step.Fraction);
+    const __m512i whole = _mm512_add_epi32(v.Whole, step.Whole);
+    v.Whole = _mm512_mask_sub_epi32(whole, carry, whole, _mm512_set1_epi32(-1));
+}
+
+VILOR_AVX512 __m512i TieLimit16(const TRow &row)
+{
+    return _mm512_set1_epi32(static_cast<int32_t>(row.TieMask & -row.TieMask));
+}
+
+/// Notes the blocks of the row before end that have a column near a tie.
+VILOR_AVX512 void NoteTies16(const TRow &row, int32_t end, TTies &ties)
+{
+    TLanes16 x = Lanes16(row.X0, row.Terms->CosF), y = Lanes16(row.Y0, row.Terms->SinF);
+    const TLanes16 stepX = Step16(row.Terms->CosF), stepY = Step16(row.Terms->SinF);
+    const __m512i limit = TieLimit16(row);
+    for (int32_t j = 0; j < end; j += 16) {
+        const unsigned t = _mm512_kor(_mm512_cmplt_epu32_mask(x.Fraction, limit),
+                                      _mm512_cmplt_epu32_mask(y.Fraction, limit));
+        if (t != 0)
+            ties.Note(j, t);
+        Advance(x, stepX);
+        Advance(y, stepY);
+    }
+}
+
+/// Sixteen pixels of the source by their indices, one at a time.
+VILOR_AVX512 __m512i Read16(const QRgb *src, __m512i index)
+{
+    return _mm512_maskz_inserti64x4(
+        0xff, _mm512_castsi256_si512(Read8(src, _mm512_maskz_extracti64x4_epi64(0xf, index, 0))),
+        Read8(src, _mm512_maskz_extracti64x4_epi64(0xf, index, 1)), 1);
 }
 
 } // namespace
@@ -177,39 +258,36 @@ __attribute__((target("avx512f"))) void TurnWalk::WalkAvx512(const TRow &row, TS
 {
     const QRgb *const src = row.Src;
     QRgb *const dst = row.Dst;
-    const int64_t cosF = row.Terms->CosF, sinF = row.Terms->SinF;
     const int32_t end = row.Count / 16 * 16;
-    __m512i xLo =
-        _mm512_add_epi64(_mm512_set1_epi64(row.X0), _mm512_load_si512(row.Terms->CosLanes));
-    __m512i yLo =
-        _mm512_add_epi64(_mm512_set1_epi64(row.Y0), _mm512_load_si512(row.Terms->SinLanes));
-    __m512i xHi = _mm512_add_epi64(xLo, _mm512_set1_epi64(8 * cosF));
-    __m512i yHi = _mm512_add_epi64(yLo, _mm512_set1_epi64(8 * sinF));
-    const __m512i stepX = _mm512_set1_epi64(16 * cosF), stepY = _mm512_set1_epi64(16 * sinF);
-    const __m512i tie = _mm512_set1_epi32(static_cast<int32_t>(row.TieMask));
+    const TColumns on = SurelyOnSource(row);
+    const int32_t runStart = (on.Lo + 15) / 16 * 16, runEnd = std::min(on.Hi, end);
+    TLanes16 x = Lanes16(row.X0, row.Terms->CosF), y = Lanes16(row.Y0, row.Terms->SinF);
+    const TLanes16 stepX = Step16(row.Terms->CosF), stepY = Step16(row.Terms->SinF);
     const __m512i width = _mm512_set1_epi32(row.Width), height = _mm512_set1_epi32(row.Height);
     const __m512i stride = _mm512_set1_epi32(row.Stride);
     const __m512i opaque = _mm512_set1_epi32(static_cast<int32_t>(Opaque));
-    TTies ties; // noted in the loop and decided after it, as in WalkAvx2
+    __m512i least = _mm512_set1_epi32(-1); // the least fraction of the row, unsigned
     for (int32_t j = 0; j < end; j += 16) {
-        const unsigned t = _mm512_kor(_mm512_testn_epi32_mask(Fraction16(xLo, xHi), tie),
-                                      _mm512_testn_epi32_mask(Fraction16(yLo, yHi), tie));
-        if (t != 0)
-            ties.Note(j, t);
-        const __m512i sx = Whole16(xLo, xHi), sy = Whole16(yLo, yHi);
-        const __mmask16 in =
-            _mm512_mask_cmplt_epu32_mask(_mm512_cmplt_epu32_mask(sx, width), sy, height);
-        __m512i pixels = _mm512_setzero_si512(); // without a gather off the source, as in WalkAvx2
-        if (in != 0) {
-            const __m512i index = _mm512_add_epi32(_mm512_mullo_epi32(sy, stride), sx);
-            pixels = _mm512_mask_i32gather_epi32(pixels, in, index, src, 4);
+        least = _mm512_maskz_min_epu32(0xffff, least,
+                                       _mm512_maskz_min_epu32(0xffff, x.Fraction, y.Fraction));
+        const __m512i index = _mm512_add_epi32(_mm512_mullo_epi32(y.Whole, stride), x.Whole);
+        __m512i pixels = _mm512_setzero_si512();
+        if (j >= runStart && j + 16 <= runEnd) {
+            pixels = Read16(src, index);
+        } else {
+            const __mmask16 in = _mm512_mask_cmplt_epu32_mask(
+                _mm512_cmplt_epu32_mask(x.Whole, width), y.Whole, height);
+            if (in != 0)
+                pixels = _mm512_mask_i32gather_epi32(pixels, in, index, src, 4);
         }
         _mm512_storeu_si512(dst + j, _mm512_or_si512(pixels, opaque));
-        xLo = _mm512_add_epi64(xLo, stepX);
-        xHi = _mm512_add_epi64(xHi, stepX);
-        yLo = _mm512_add_epi64(yLo, stepY);
-        yHi = _mm512_add_epi64(yHi, stepY);
+        Advance(x, stepX);
+        Advance(y, stepY);
     }
-    ties.Decide(row, slow);
+    if (_mm512_cmplt_epu32_mask(least, TieLimit16(row)) != 0) {
+        TTies ties;
+        NoteTies16(row, end, ties);
+        ties.Decide(row, slow);
+    }
     WalkScalar(row, end, slow);
 }
