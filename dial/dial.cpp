@@ -95,9 +95,10 @@ void DrawDial()
             TurnLayer(k);
         DrawnAngle[k] = LayerAngle[k];
     }
-    Scene.Draw(0, 0, Background);
-    for (int k = MK; k <= ARK; ++k)
-        Scene.Draw(LayerLeft, LayerTop, Layers[k].Turned);
+    DrawInRows(Scene, {{0, 0, &Background},
+                       {LayerLeft, LayerTop, &Layers[MK].Turned},
+                       {LayerLeft, LayerTop, &Layers[KZ].Turned},
+                       {LayerLeft, LayerTop, &Layers[ARK].Turned}});
     if (DialCanvas != nullptr)
         DialCanvas->Draw(SceneLeft, SceneTop, Scene);
     TPump::ProcessMessages();

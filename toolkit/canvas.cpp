@@ -21,6 +21,11 @@ void TCanvas::Draw(int x, int y, const TImage &image)
     drawing = false;
 }
 
+QRect TCanvas::ShownRect() const
+{
+    return shown == nullptr ? QRect() : QRect(at, shown->Image().size());
+}
+
 void TCanvas::PaintShown(QPainter &painter) const
 {
     if (shown != nullptr)

@@ -34,6 +34,9 @@ class TCanvas
     /// Paints the image drawn last, where it was drawn; nothing before the first Draw.
     void PaintShown(QPainter &painter) const;
 
+    /// Where PaintShown paints, pixels of the client area; empty before the first Draw.
+    QRect ShownRect() const;
+
   private:
     std::function<void(const QRect &area)> repaintAtOnce;
     const TImage *shown = nullptr;

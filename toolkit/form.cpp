@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScopedValueRollback>
@@ -108,7 +109,10 @@ TForm::TForm(TBorderStyle borderStyle, TCloseAction closeAction)
       closeAction(closeAction),
       onWayland(QGuiApplication::platformName() == QLatin1String("wayland")),
       ownFrame(DrawsOwnTitleBar(borderStyle) ? TitleBarFrame : QMargins())
-{}
+{
+    // The form paints its background itself, all but where the canvas's picture covers it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 void TForm::SetClientSize(const QSize &size)
 {
@@ -182,9 +186,13 @@ void TForm::DoCreate()
     }
 }
 
-void TForm::paintEvent(QPaintEvent *)
+void TForm::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
+    const QRegion background =
+        event->region() - canvas.ShownRect().translated(ownFrame.left(), ownFrame.top());
+    for (const QRect &area : background)
+        painter.fillRect(area, palette().brush(backgroundRole()));
     if (!ownFrame.isNull()) {
         PaintTitleBar(painter, rect(), windowTitle(), isActiveWindow(), palette());
         painter.translate(ownFrame.left(), ownFrame.top());

@@ -3,6 +3,7 @@
 #include "toolkit/image.h"
 
 #include <algorithm>
+#include <vector>
 
 TImage::TImage(const QImage &image)
     : img(image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32))
@@ -24,16 +25,52 @@ void TImage::SetPixel(int x, int y, QRgb colour)
 
 namespace {
 
-template <typename Keep> void Blit(QImage &dst, int x, int y, const QImage &src, Keep keep)
+/// One picture of DrawInRows, ready to be drawn row by row.
+struct TRowSource
 {
-    const int x0 = std::max(0, -x), x1 = std::min(src.width(), dst.width() - x);
-    const int y0 = std::max(0, -y), y1 = std::min(src.height(), dst.height() - y);
-    for (int row = y0; row < y1; ++row) {
-        const QRgb *s = reinterpret_cast<const QRgb *>(src.constScanLine(row));
-        QRgb *d = reinterpret_cast<QRgb *>(dst.scanLine(row + y)) + x;
-        // A select rather than a branch, so that the compiler can do many pixels at a time.
-        for (int col = x0; col < x1; ++col)
-            d[col] = keep(s[col]) ? s[col] | 0xff000000u : d[col];
+    int X = 0, Y = 0;
+    int From = 0, To = 0; ///< its columns that fall within the image
+    const uchar *Bits = nullptr;
+    qsizetype BytesPerLine = 0;
+    int Height = 0;
+    bool Keyed = false; ///< leaves out its transparent colour
+    QRgb Clear = 0;     ///< that colour, without alpha
+};
+
+TRowSource RowSource(const QImage &into, const TPlacedImage &placed)
+{
+    const TImage &src = *placed.Image;
+    TRowSource r;
+    r.X = placed.X;
+    r.Y = placed.Y;
+    r.From = std::max(0, -placed.X);
+    r.To = std::min(src.Width(), into.width() - placed.X);
+    r.Bits = src.Image().constBits();
+    r.BytesPerLine = src.Image().bytesPerLine();
+    r.Height = src.Height();
+    r.Keyed = src.Transparent();
+    r.Clear = src.Pixel(0, src.Height() - 1) & 0xffffffu;
+    return r;
+}
+
+/// Draws the picture's part of image row `row` (the picture's row row - Y) onto d, that row.
+void DrawRow(QRgb *d, int row, const TRowSource &r)
+{
+    const int own = row - r.Y;
+    if (own < 0 || own >= r.Height)
+        return;
+    const QRgb *s = reinterpret_cast<const QRgb *>(r.Bits + own * r.BytesPerLine);
+    d += r.X;
+    // Locals, which no store of a pixel can change, and a select rather than a branch: so the
+    // compiler does many pixels at a time.
+    const int from = r.From, to = r.To;
+    const QRgb clear = r.Clear;
+    if (r.Keyed) {
+        for (int col = from; col < to; ++col)
+            d[col] = (s[col] & 0xffffffu) != clear ? s[col] | 0xff000000u : d[col];
+    } else {
+        for (int col = from; col < to; ++col)
+            d[col] = s[col] | 0xff000000u;
     }
 }
 
@@ -41,12 +78,24 @@ template <typename Keep> void Blit(QImage &dst, int x, int y, const QImage &src,
 
 void TImage::Draw(int x, int y, const TImage &src)
 {
-    if (src.Empty())
+    DrawInRows(*this, {{x, y, &src}});
+}
+
+void DrawInRows(TImage &image, std::initializer_list<TPlacedImage> pictures)
+{
+    QImage &into = image.Image();
+    std::vector<TRowSource> sources;
+    sources.reserve(pictures.size());
+    for (const TPlacedImage &placed : pictures)
+        if (!placed.Image->Empty())
+            sources.push_back(RowSource(into, placed));
+    if (sources.empty() || into.isNull())
         return;
-    if (!src.transparent) {
-        Blit(img, x, y, src.img, [](QRgb) { return true; });
-        return;
+    uchar *const bits = into.bits();
+    const qsizetype bytesPerLine = into.bytesPerLine();
+    for (int row = 0; row < into.height(); ++row) {
+        QRgb *d = reinterpret_cast<QRgb *>(bits + row * bytesPerLine);
+        for (const TRowSource &source : sources)
+            DrawRow(d, row, source);
     }
-    const QRgb clear = src.Pixel(0, src.Height() - 1) & 0xffffffu;
-    Blit(img, x, y, src.img, [clear](QRgb p) { return (p & 0xffffffu) != clear; });
 }

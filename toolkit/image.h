@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QRgb>
 
+#include <initializer_list>
+
 class QPainter;
 
 class TImage
@@ -38,3 +40,15 @@ class TImage
     QImage img; ///< Format_RGB32, or null for an empty image
     bool transparent = false;
 };
+
+/// A picture to draw and the place of its top-left corner.
+struct TPlacedImage
+{
+    int X = 0;
+    int Y = 0;
+    const TImage *Image = nullptr;
+};
+
+/// Draws the pictures onto image in their order, as Draw would one after another, but a row of
+/// image at a time, each row finished while the processor still holds it.
+void DrawInRows(TImage &image, std::initializer_list<TPlacedImage> pictures);
