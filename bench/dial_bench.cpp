@@ -3,16 +3,23 @@
 // Qt's own turning for comparison, of the event pump and of a whole DrawDial: offscreen, and
 // again on the window system (Windows', or the X server where there is a display). One report
 // in the format --benchmark_format asks for, then the ratios of medians on the error stream.
+#include "app/aboutform.h"
+#include "app/mainform.h"
 #include "dial/dial.h"
 #include "dial/turning.h"
 #include "toolkit/application.h"
 #include "toolkit/form.h"
+#include "toolkit/speedbutton.h"
+#include "toolkit/spinedit.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdio>
@@ -244,6 +251,63 @@ void BM_DrawDial(benchmark::State &state, const char *platform)
     ResetDial();
 }
 
+/// The program's main window and its About window in a folder of their own that holds the
+/// dial's pictures, the main window shown.
+class TShownProgram
+{
+  public:
+    TShownProgram()
+    {
+        const struct
+        {
+            const char *file;
+            int size;
+        } pictures[] = {{"Fon.bmp", 507}, {"MK.bmp", Side}, {"KZ.bmp", Side}, {"ARK.bmp", Side}};
+        for (const auto &p : pictures)
+            Picture(p.file, p.size).save(dir.filePath(QString::fromLatin1(p.file)), "BMP");
+        QDir::setCurrent(dir.path());
+        about.reset(fmAbout = new TfmAbout);
+        main.reset(new TfmMain);
+        fmMain->show();
+        const QDeadlineTimer settled(300);
+        while (!settled.hasExpired())
+            TApplication::ProcessMessages();
+    }
+    ~TShownProgram()
+    {
+        main.reset();
+        about.reset();
+        QDir::setCurrent(previous);
+        ResetDial();
+    }
+
+  private:
+    const QString previous = QDir::currentPath();
+    QTemporaryDir dir;
+    std::unique_ptr<TfmAbout> about;
+    std::unique_ptr<TfmMain> main;
+};
+
+constexpr int32_t FlightFrom = 190;
+constexpr int32_t FlightSteps = FlightFrom - 181; ///< КУР 190 to 181, a degree a step
+
+// A flight as the user starts it, at the program's pace: the wall time of one of its steps.
+void BM_FlightStep(benchmark::State &state, const char *platform)
+{
+    UsePlatform(platform);
+    const TShownProgram program;
+    for (auto _ : state) {
+        fmMain->seARK->SetValue(FlightFrom);
+        fmMain->sbARKSetClick(nullptr);
+        // A flight's first step waits out the pace from the last step of the flight before.
+        TApplication::ProcessMessages(QDeadlineTimer(FlightPace));
+        QElapsedTimer flight;
+        flight.start();
+        fmMain->sbFlight->click();
+        state.SetIterationTime(static_cast<double>(flight.nsecsElapsed()) * 1e-9 / FlightSteps);
+    }
+}
+
 /// Passes everything on to the report the user asked for and keeps each benchmark's median
 /// (or its only run) for the ratios.
 class TRatioReporter : public benchmark::BenchmarkReporter
@@ -261,7 +325,8 @@ class TRatioReporter : public benchmark::BenchmarkReporter
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (run.error_occurred || (run.run_type == Run::RT_Aggregate && !median))
                 continue;
-            const std::string name = run.run_name.str();
+            // The name as registered, without what the runs add (iterations, manual time).
+            const std::string name = run.run_name.function_name;
             if (median || times.count(name) == 0)
                 times[name] = {run.GetAdjustedCPUTime() * Seconds(run.time_unit),
                                run.GetAdjustedRealTime() * Seconds(run.time_unit)};
@@ -338,6 +403,9 @@ void PrintRatios(const TRatioReporter &r, const std::vector<std::string> &kernel
         if (cpu > 0)
             std::fprintf(stderr, "  %-44s %8.3f us processor, %.3f us wall\n",
                          ("pump with nothing pending, " + p).c_str(), cpu * 1e6, wall * 1e6);
+        if (const double step = r.Time("BM_FlightStep/" + p).second; step > 0)
+            std::fprintf(stderr, "  %-44s %8.2f (wall)\n", ("flight step / its pace, " + p).c_str(),
+                         step / (FlightPace * 1e-3));
     }
 }
 
@@ -383,6 +451,10 @@ int main(int argc, char **argv)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("BM_DrawDial" + suffix).c_str(), BM_DrawDial, platform)
             ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_FlightStep" + suffix).c_str(), BM_FlightStep, platform)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(2);
     }
     benchmark::RunSpecifiedBenchmarks(&reporter);
     UsePlatform(nullptr);

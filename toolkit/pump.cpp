@@ -51,16 +51,15 @@ void TPump::ProcessMessages(const QDeadlineTimer &until)
 {
     ProcessMessages();
     // A single-shot timer wakes the waiting event run at the deadline; between events the
-    // process sleeps.
-    static QTimer *const wake = [] {
-        auto *t = new QTimer(QCoreApplication::instance());
-        t->setSingleShot(true);
-        return t;
-    }();
+    // process sleeps. A precise one: a coarse timer may fire 5 % late, and the flight's steps
+    // keep their pace by it. The timer is the call's own: an application made after another
+    // (the benchmark makes one per platform) must not find the first one's timer.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
     while (!until.hasExpired()) {
-        wake->start(static_cast<int>(until.remainingTime()));
+        wake.start(static_cast<int>(until.remainingTime()));
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-    wake->stop();
     WakeMainLoopForQuit();
 }
