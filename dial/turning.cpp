@@ -55,6 +55,8 @@ const TAngleTerms &AngleTerms(float angle)
         terms.SinD = static_cast<double>(s);
         terms.CosF = llrintl(ldexpl(c, FracBits));
         terms.SinF = llrintl(ldexpl(s, FracBits));
+        terms.PerCosF = terms.CosF == 0 ? 0 : 1 / static_cast<double>(terms.CosF);
+        terms.PerSinF = terms.SinF == 0 ? 0 : 1 / static_cast<double>(terms.SinF);
     }
     return terms;
 }

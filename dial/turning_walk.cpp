@@ -115,10 +115,10 @@ namespace {
 
 /// Narrows columns to those j where 0 <= start + j·step < size·One holds for certain. The
 /// coordinate is linear in j, so these form one run. Its ends are the real quotients, worked
-/// out in double and moved inwards by more than a column: start and size·One are whole numbers
-/// below 2⁵³, so only the quotient is rounded, by less than 2⁻³⁰ of a column while it lies in
-/// the row.
-void KeepOnSource(int64_t start, int64_t step, int32_t size, TColumns &columns)
+/// out in double (times 1 / step) and moved inwards by more than a column: start and size·One
+/// are whole numbers below 2⁵³, so only 1 / step and the product are rounded, together by less
+/// than 2⁻³⁰ of a column while the quotient lies in the row.
+void KeepOnSource(int64_t start, int64_t step, double perStep, int32_t size, TColumns &columns)
 {
     const int64_t limit = int64_t{size} << FracBits;
     if (step == 0) {
@@ -126,8 +126,8 @@ void KeepOnSource(int64_t start, int64_t step, int32_t size, TColumns &columns)
             columns.Hi = columns.Lo;
         return;
     }
-    const double s = static_cast<double>(start), d = static_cast<double>(step);
-    double first = -s / d, last = (static_cast<double>(limit) - s) / d;
+    const double s = static_cast<double>(start);
+    double first = -s * perStep, last = (static_cast<double>(limit) - s) * perStep;
     if (step < 0)
         std::swap(first, last);
     // From first + 1 up to last - 1, each bound taken as strict.
@@ -143,8 +143,8 @@ void KeepOnSource(int64_t start, int64_t step, int32_t size, TColumns &columns)
 TColumns TurnWalk::SurelyOnSource(const TRow &row)
 {
     TColumns columns{0, row.Count};
-    KeepOnSource(row.X0, row.Terms->CosF, row.Width, columns);
-    KeepOnSource(row.Y0, row.Terms->SinF, row.Height, columns);
+    KeepOnSource(row.X0, row.Terms->CosF, row.Terms->PerCosF, row.Width, columns);
+    KeepOnSource(row.Y0, row.Terms->SinF, row.Terms->PerSinF, row.Height, columns);
     return columns;
 }
 

@@ -23,6 +23,8 @@ struct TAngleTerms
     double SinD = 0;    ///< sin a, double
     int64_t CosF = 0;   ///< cos a, fixed point: the step of the source column per column
     int64_t SinF = 0;   ///< the step of the source row per column
+    double PerCosF = 0; ///< 1 / CosF, or 0 where CosF is 0
+    double PerSinF = 0; ///< 1 / SinF, or 0 where SinF is 0
 };
 
 // One row of the walk. X and Y stand for the source point of column j in fixed point, plus

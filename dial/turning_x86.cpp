@@ -42,9 +42,10 @@ struct TTies
 // the fraction's top bit flipped so that a signed comparison tells the carry of the unsigned
 // sum (the processors have no unsigned one). In the run of columns that lie on the source for
 // certain, a block reads its eight pixels one at a time into a vector, which many processors,
-// AMD's above all, do faster than a gather; a block outside that run tests the bounds and takes
-// a masked gather, or reads nothing when it lies wholly off the source. Near ties are looked for
-// only when the least fraction of the row shows there is one, a few rows in a layer.
+// AMD's above all, do faster than a gather; a block outside that run tests the bounds, reads
+// the same way with the lanes off the source pointed at the first pixel and then cleared, and
+// reads nothing when it lies wholly off the source. Near ties are looked for only when the
+// least fraction of the row shows there is one, a few rows in a layer.
 #define VILOR_AVX2 __attribute__((target("avx2"), always_inline)) inline
 
 constexpr uint32_t TopBit = 0x80000000u;
@@ -150,30 +151,43 @@ __attribute__((target("avx2"))) void TurnWalk::WalkAvx2(const TRow &row, TSlowPi
     const int64_t cosF = row.Terms->CosF, sinF = row.Terms->SinF;
     const int32_t end = row.Count / 8 * 8;
     const TColumns on = SurelyOnSource(row);
-    const int32_t runStart = (on.Lo + 7) / 8 * 8, runEnd = std::min(on.Hi, end);
+    const int32_t runStart = std::min((on.Lo + 7) / 8 * 8, end), runEnd = std::min(on.Hi, end);
     TLanes8 x = Lanes8(row.X0, cosF), y = Lanes8(row.Y0, sinF);
     const TStep8 stepX = Step8(8 * cosF), stepY = Step8(8 * sinF);
-    const __m256i lastX = _mm256_set1_epi32(row.Width - 1);
-    const __m256i lastY = _mm256_set1_epi32(row.Height - 1);
     const __m256i stride = _mm256_set1_epi32(row.Stride);
     const __m256i opaque = _mm256_set1_epi32(static_cast<int32_t>(Opaque));
     __m256i least = _mm256_set1_epi32(INT32_MAX); // the least flipped fraction of the row
-    for (int32_t j = 0; j < end; j += 8) {
+    // A block across the source's edge, or off it.
+    const auto edge = [&](int32_t j) __attribute__((target("avx2")))
+    {
+        const __m256i lastX = _mm256_set1_epi32(row.Width - 1);
+        const __m256i lastY = _mm256_set1_epi32(row.Height - 1);
         least = _mm256_min_epi32(least, _mm256_min_epi32(x.Fraction, y.Fraction));
         const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y.Whole, stride), x.Whole);
+        const __m256i in = _mm256_and_si256(Inside8(x.Whole, lastX), Inside8(y.Whole, lastY));
         __m256i pixels = _mm256_setzero_si256();
-        if (j >= runStart && j + 8 <= runEnd) {
-            pixels = Read8(src, index);
-        } else {
-            const __m256i in = _mm256_and_si256(Inside8(x.Whole, lastX), Inside8(y.Whole, lastY));
-            if (_mm256_movemask_ps(_mm256_castsi256_ps(in)) != 0)
-                pixels = _mm256_mask_i32gather_epi32(pixels, reinterpret_cast<const int *>(src),
-                                                     index, in, 4);
-        }
+        // The lanes off the source read the first pixel, and are then cleared.
+        if (_mm256_movemask_ps(_mm256_castsi256_ps(in)) != 0)
+            pixels = _mm256_and_si256(Read8(src, _mm256_and_si256(index, in)), in);
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + j), _mm256_or_si256(pixels, opaque));
         Advance(x, stepX);
         Advance(y, stepY);
+    };
+    int32_t j = 0;
+    for (; j < runStart; j += 8)
+        edge(j);
+    // The run wholly on the source, without a test of the bounds; its own loop, so that the
+    // compiler keeps what it needs in registers.
+    for (; j + 8 <= runEnd; j += 8) {
+        least = _mm256_min_epi32(least, _mm256_min_epi32(x.Fraction, y.Fraction));
+        const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y.Whole, stride), x.Whole);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + j),
+                            _mm256_or_si256(Read8(src, index), opaque));
+        Advance(x, stepX);
+        Advance(y, stepY);
     }
+    for (; j < end; j += 8)
+        edge(j);
     if (_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(TieLimit8(row), least))) != 0) {
         TTies ties;
         NoteTies8(row, end, ties);
@@ -260,30 +274,43 @@ __attribute__((target("avx512f"))) void TurnWalk::WalkAvx512(const TRow &row, TS
     QRgb *const dst = row.Dst;
     const int32_t end = row.Count / 16 * 16;
     const TColumns on = SurelyOnSource(row);
-    const int32_t runStart = (on.Lo + 15) / 16 * 16, runEnd = std::min(on.Hi, end);
+    const int32_t runStart = std::min((on.Lo + 15) / 16 * 16, end), runEnd = std::min(on.Hi, end);
     TLanes16 x = Lanes16(row.X0, row.Terms->CosF), y = Lanes16(row.Y0, row.Terms->SinF);
     const TLanes16 stepX = Step16(row.Terms->CosF), stepY = Step16(row.Terms->SinF);
-    const __m512i width = _mm512_set1_epi32(row.Width), height = _mm512_set1_epi32(row.Height);
     const __m512i stride = _mm512_set1_epi32(row.Stride);
     const __m512i opaque = _mm512_set1_epi32(static_cast<int32_t>(Opaque));
     __m512i least = _mm512_set1_epi32(-1); // the least fraction of the row, unsigned
-    for (int32_t j = 0; j < end; j += 16) {
+    const auto step = [&] __attribute__((target("avx512f")))
+    {
         least = _mm512_maskz_min_epu32(0xffff, least,
                                        _mm512_maskz_min_epu32(0xffff, x.Fraction, y.Fraction));
-        const __m512i index = _mm512_add_epi32(_mm512_mullo_epi32(y.Whole, stride), x.Whole);
-        __m512i pixels = _mm512_setzero_si512();
-        if (j >= runStart && j + 16 <= runEnd) {
-            pixels = Read16(src, index);
-        } else {
-            const __mmask16 in = _mm512_mask_cmplt_epu32_mask(
-                _mm512_cmplt_epu32_mask(x.Whole, width), y.Whole, height);
-            if (in != 0)
-                pixels = _mm512_mask_i32gather_epi32(pixels, in, index, src, 4);
-        }
-        _mm512_storeu_si512(dst + j, _mm512_or_si512(pixels, opaque));
         Advance(x, stepX);
         Advance(y, stepY);
+    };
+    // A block across the source's edge, or off it.
+    const auto edge = [&](int32_t j) __attribute__((target("avx512f")))
+    {
+        const __m512i width = _mm512_set1_epi32(row.Width);
+        const __m512i height = _mm512_set1_epi32(row.Height);
+        const __m512i index = _mm512_add_epi32(_mm512_mullo_epi32(y.Whole, stride), x.Whole);
+        const __mmask16 in =
+            _mm512_mask_cmplt_epu32_mask(_mm512_cmplt_epu32_mask(x.Whole, width), y.Whole, height);
+        __m512i pixels = _mm512_setzero_si512();
+        if (in != 0) // as in WalkAvx2
+            pixels = _mm512_maskz_mov_epi32(in, Read16(src, _mm512_maskz_mov_epi32(in, index)));
+        _mm512_storeu_si512(dst + j, _mm512_or_si512(pixels, opaque));
+        step();
+    };
+    int32_t j = 0;
+    for (; j < runStart; j += 16)
+        edge(j);
+    for (; j + 16 <= runEnd; j += 16) { // as in WalkAvx2
+        const __m512i index = _mm512_add_epi32(_mm512_mullo_epi32(y.Whole, stride), x.Whole);
+        _mm512_storeu_si512(dst + j, _mm512_or_si512(Read16(src, index), opaque));
+        step();
     }
+    for (; j < end; j += 16)
+        edge(j);
     if (_mm512_cmplt_epu32_mask(least, TieLimit16(row)) != 0) {
         TTies ties;
         NoteTies16(row, end, ties);
