@@ -127,6 +127,16 @@ class TForm : public QWidget
 #endif
 
   private:
+    /// How the window is framed on the window system it runs on, decided once.
+    struct TFraming
+    {
+        Qt::WindowFlags Flags;
+        bool OnWayland;
+        QMargins OwnFrame;
+    };
+    static TFraming Framing(TBorderStyle borderStyle);
+    TForm(const TFraming &framing, TCloseAction closeAction);
+
     /// The frame's margins as the window system counts the window's outer size, none before the
     /// window exists (pixels).
     QMargins SystemFrame() const;
