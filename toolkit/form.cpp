@@ -23,8 +23,6 @@ constexpr Qt::WindowStates ImposedStates = Qt::WindowMaximized | Qt::WindowFullS
 Qt::WindowFlags WindowFlags(TBorderStyle borderStyle)
 {
     switch (borderStyle) {
-    case TBorderStyle::Sizeable:
-        return Qt::Window;
     case TBorderStyle::Single:
         return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;

@@ -66,9 +66,8 @@ QMargins NoteFrame(TFrameNote &note, const QMargins &seen, const QRect &now, con
 
 /// How the window system frames the window.
 enum class TBorderStyle {
-    Sizeable, ///< the window system's own frame and title bar, with every button
-    Single,   ///< a title bar with the system menu, minimise and close, and no maximise
-    None      ///< neither frame nor title bar: the title picture, shown as a splash
+    Single, ///< a title bar with the system menu, minimise and close, and no maximise
+    None    ///< neither frame nor title bar: the title picture, shown as a splash
 };
 
 /// What closing the window does.
