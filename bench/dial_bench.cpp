@@ -216,7 +216,7 @@ void UsePlatform(const char *platform)
 class TShownWindow
 {
   public:
-    TShownWindow() : window(TBorderStyle::Sizeable)
+    TShownWindow() : window(TBorderStyle::Single)
     {
         window.setFixedSize(714, 554);
         window.show();

@@ -137,7 +137,7 @@ if [ -n "$reference" ]; then
         command=("${runner[@]}" "$(command -v "$exec_line")")
         [ "$who" = reference ] && command=("$reference")
         (cd "$path_line" && xvfb-run -a -s "-screen 0 1024x768x24" \
-            bash "$top/scripts/windows-drive.sh" "$shots/$who" "${command[@]}")
+            bash "$top/scripts/drive-program.sh" "$shots/$who" "${command[@]}")
     done
     for shot in rest set; do
         pixels=$(compare -metric AE "$shots/reference/$shot.png" "$shots/package/$shot.png" \

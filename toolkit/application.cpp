@@ -5,12 +5,12 @@
 
 #include "toolkit/error.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
-#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -77,31 +77,51 @@ QPoint CentredOnPrimaryScreen(const QSize &window, bool clampNegative)
 
 namespace {
 
-/// Notes the update request that the window system delivers once the frame shown last has been
-/// presented.
-class TFramePresented : public QObject
+/// Notes the window's events of one type while it lives, and ends the event run that takes one
+/// up. Qt's dispatchers send the posted events first and then wait for the window system's next
+/// message, where the one awaited may have come among the posted events: on Windows the update
+/// request's timer, on Wayland the compositor's frame callback. That run would sleep on until
+/// some other message came, under Wine often the two seconds' limit.
+class TWindowEvent : public QObject
 {
   public:
-    bool Presented = false;
+    TWindowEvent(QWindow *window, QEvent::Type type) : window(window), type(type)
+    {
+        window->installEventFilter(this);
+    }
+    ~TWindowEvent() override { window->removeEventFilter(this); }
+    TWindowEvent(const TWindowEvent &) = delete;
+    TWindowEvent &operator=(const TWindowEvent &) = delete;
+
+    bool Seen = false;
 
   protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::UpdateRequest)
-            Presented = true;
+        if (event->type() == type) {
+            Seen = true;
+            QAbstractEventDispatcher::instance()->interrupt();
+        }
         return false;
     }
+
+  private:
+    QWindow *const window;
+    const QEvent::Type type;
 };
 
 /// Takes up the window system's events, input excepted, until done() or two seconds have passed;
-/// the process sleeps until the next event comes, a timer waking it at the limit.
+/// between events the process sleeps, a timer waking it at the limit.
 template <class Done> void RunEventsUntil(Done done)
 {
-    const QDeadlineTimer limit(2000);
-    while (!done() && !limit.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        QThread::msleep(5);
-    }
+    constexpr int LimitMs = 2000;
+    const QDeadlineTimer limit(LimitMs);
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(LimitMs);
+    while (!done() && !limit.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::WaitForMoreEvents);
 }
 
 } // namespace
@@ -112,15 +132,16 @@ void PaintAtOnce(QWidget *window)
     if (handle == nullptr)
         return;
     // 1. The window system maps the window (on Wayland: configures the surface).
-    RunEventsUntil([handle] { return handle->isExposed(); });
+    {
+        const TWindowEvent exposed(handle, QEvent::Expose);
+        RunEventsUntil([handle] { return handle->isExposed(); });
+    }
     // 2. The picture is painted and handed over.
     window->repaint();
     // 3. An update request is delivered only after the frame just handed over has been shown.
-    TFramePresented frame;
-    handle->installEventFilter(&frame);
+    const TWindowEvent presented(handle, QEvent::UpdateRequest);
     handle->requestUpdate();
-    RunEventsUntil([&frame] { return frame.Presented; });
-    handle->removeEventFilter(&frame);
+    RunEventsUntil([&presented] { return presented.Seen; });
 }
 
 QString ErrorBoxText(const QString &message)

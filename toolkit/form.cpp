@@ -24,8 +24,6 @@ constexpr Qt::WindowStates ImposedStates = Qt::WindowMaximized | Qt::WindowFullS
 Qt::WindowFlags WindowFlags(TBorderStyle borderStyle)
 {
     switch (borderStyle) {
-    case TBorderStyle::Sizeable:
-        return Qt::Window;
     case TBorderStyle::Single:
         return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
@@ -33,13 +31,6 @@ Qt::WindowFlags WindowFlags(TBorderStyle borderStyle)
         return Qt::SplashScreen | Qt::FramelessWindowHint;
     }
     return Qt::Window;
-}
-
-/// A window of one size on Wayland draws its own title bar: Qt's would offer maximise.
-bool DrawsOwnTitleBar(TBorderStyle borderStyle)
-{
-    return QGuiApplication::platformName() == QLatin1String("wayland") &&
-           borderStyle == TBorderStyle::Single;
 }
 } // namespace
 
@@ -102,13 +93,23 @@ QMargins NoteFrame(TFrameNote &note, const QMargins &seen, const QRect &now, con
     return seen;
 }
 
+TForm::TFraming TForm::Framing(TBorderStyle borderStyle)
+{
+    const bool onWayland = QGuiApplication::platformName() == QLatin1String("wayland");
+    // A window of one size on Wayland draws its own title bar: Qt's would offer maximise. Qt
+    // keeps its own title bar where a button is asked for, so the own one asks for none.
+    if (onWayland && borderStyle == TBorderStyle::Single)
+        return {Qt::Window | Qt::FramelessWindowHint, onWayland, TitleBarFrame};
+    return {WindowFlags(borderStyle), onWayland, QMargins()};
+}
+
 TForm::TForm(TBorderStyle borderStyle, TCloseAction closeAction)
-    // Qt keeps its own title bar where a button is asked for, so the own one asks for none.
-    : QWidget(nullptr, DrawsOwnTitleBar(borderStyle) ? Qt::Window | Qt::FramelessWindowHint
-                                                     : WindowFlags(borderStyle)),
-      closeAction(closeAction),
-      onWayland(QGuiApplication::platformName() == QLatin1String("wayland")),
-      ownFrame(DrawsOwnTitleBar(borderStyle) ? TitleBarFrame : QMargins())
+    : TForm(Framing(borderStyle), closeAction)
+{}
+
+TForm::TForm(const TFraming &framing, TCloseAction closeAction)
+    : QWidget(nullptr, framing.Flags), closeAction(closeAction), onWayland(framing.OnWayland),
+      ownFrame(framing.OwnFrame)
 {
     // The form paints its background itself, all but where the canvas's picture covers it.
     setAttribute(Qt::WA_OpaquePaintEvent);

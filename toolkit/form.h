@@ -66,9 +66,8 @@ QMargins NoteFrame(TFrameNote &note, const QMargins &seen, const QRect &now, con
 
 /// How the window system frames the window.
 enum class TBorderStyle {
-    Sizeable, ///< the window system's own frame and title bar, with every button
-    Single,   ///< a title bar with the system menu, minimise and close, and no maximise
-    None      ///< neither frame nor title bar: the title picture, shown as a splash
+    Single, ///< a title bar with the system menu, minimise and close, and no maximise
+    None    ///< neither frame nor title bar: the title picture, shown as a splash
 };
 
 /// What closing the window does.
@@ -127,6 +126,16 @@ class TForm : public QWidget
 #endif
 
   private:
+    /// How the window is framed on the window system it runs on, decided once.
+    struct TFraming
+    {
+        Qt::WindowFlags Flags;
+        bool OnWayland;
+        QMargins OwnFrame;
+    };
+    static TFraming Framing(TBorderStyle borderStyle);
+    TForm(const TFraming &framing, TCloseAction closeAction);
+
     /// The frame's margins as the window system counts the window's outer size, none before the
     /// window exists (pixels).
     QMargins SystemFrame() const;

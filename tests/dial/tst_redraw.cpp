@@ -32,7 +32,7 @@ bool Redrawing; ///< DrawDial has been called and has not returned
 class TDialWindow : public TForm
 {
   public:
-    TDialWindow() : TForm(TBorderStyle::Sizeable) {}
+    TDialWindow() : TForm(TBorderStyle::Single) {}
     QList<QEvent::Type> SeenInRedraw;
 
   protected:

@@ -17,7 +17,7 @@ namespace {
 class TCreatedForm : public TForm
 {
   public:
-    explicit TCreatedForm(TNotifyEvent create) : TForm(TBorderStyle::Sizeable)
+    explicit TCreatedForm(TNotifyEvent create) : TForm(TBorderStyle::Single)
     {
         OnCreate = std::move(create);
         DoCreate();
@@ -252,7 +252,7 @@ void TestForm::roundTripsLeaveSizeAndPlace_data()
 void TestForm::roundTripsLeaveSizeAndPlace()
 {
     QFETCH(QList<Qt::WindowState>, states);
-    TForm form(TBorderStyle::Sizeable);
+    TForm form(TBorderStyle::Single);
     const QSize outer(300, 200);
     form.OnResize = [&](QObject *) { form.SetOuterSize(outer, QSize(280, 180)); };
     form.move(40, 30);
@@ -286,7 +286,7 @@ void TestForm::paintEventAfterSystemPaintsOnly()
 {
     QFETCH(QString, paints);
     QFETCH(int, runs);
-    TForm form(TBorderStyle::Sizeable);
+    TForm form(TBorderStyle::Single);
     const TImage image = Filled(20, 10, qRgb(200, 0, 0));
     int ran = 0;
     bool insidePaint = false;
@@ -318,7 +318,7 @@ void TestForm::paintEventAfterSystemPaintsOnly()
 
 void TestForm::canvasShowsItsImageOnLaterPaints()
 {
-    TForm form(TBorderStyle::Sizeable);
+    TForm form(TBorderStyle::Single);
     QPalette palette = form.palette();
     palette.setColor(QPalette::Window, QColor(0, 0, 255));
     form.setPalette(palette);
@@ -357,7 +357,7 @@ void TestForm::mouseUp()
     QFETCH(Qt::MouseButton, button);
     QFETCH(Qt::KeyboardModifiers, shift);
     QFETCH(QPoint, at);
-    TForm form(TBorderStyle::Sizeable);
+    TForm form(TBorderStyle::Single);
     QVERIFY(Shown(form));
     struct TUp
     {
@@ -394,7 +394,7 @@ void TestForm::resizeEventForTheWindowSystems()
 {
     QFETCH(QString, change);
     QFETCH(bool, runs);
-    TForm form(TBorderStyle::Sizeable);
+    TForm form(TBorderStyle::Single);
     int ran = 0;
     form.OnResize = [&](QObject *sender) {
         QCOMPARE(sender, &form);
@@ -459,7 +459,7 @@ void TestForm::close()
     QFETCH(TCloseAction, action);
     QFETCH(bool, visibleAfter);
     QFETCH(int, loopResult);
-    TForm form(TBorderStyle::Sizeable, action);
+    TForm form(TBorderStyle::Single, action);
     QVERIFY(Shown(form));
     bool visibleInRun = false;
     // The close arrives in a nested event run; the window outlasts it until the main loop.

@@ -5,7 +5,7 @@
 # "Установить" (OUT/set.png: КУР 30 and МК 90), with the whole screen beside each
 # (screen-*.png), and ends it with "Выход".
 # Exits non-zero unless the program ended by it with exit code 0.
-# Usage: windows-drive.sh OUT COMMAND...   (run in the folder the program is to start in)
+# Usage: drive-program.sh OUT COMMAND...   (run in the folder the program is to start in)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 out=$1
