@@ -74,6 +74,36 @@ void DrawRow(QRgb *d, int row, const TRowSource &r)
     }
 }
 
+/// Whether b is keyed and drawn over the same columns of the same rows as a.
+bool Alike(const TRowSource &a, const TRowSource &b)
+{
+    return a.Keyed && b.Keyed && a.X == b.X && a.Y == b.Y && a.From == b.From && a.To == b.To &&
+           a.Height == b.Height;
+}
+
+/// DrawRow for N keyed pictures placed alike, in one pass: each pixel takes the last of them
+/// that is not its transparent colour, or keeps its own.
+template <int N> void DrawRowAlike(QRgb *d, int row, const TRowSource *r)
+{
+    const int own = row - r[0].Y;
+    if (own < 0 || own >= r[0].Height)
+        return;
+    const QRgb *s[N];
+    QRgb clear[N];
+    for (int k = 0; k < N; ++k) {
+        s[k] = reinterpret_cast<const QRgb *>(r[k].Bits + own * r[k].BytesPerLine);
+        clear[k] = r[k].Clear;
+    }
+    d += r[0].X;
+    const int from = r[0].From, to = r[0].To;
+    for (int col = from; col < to; ++col) {
+        QRgb p = d[col];
+        for (int k = 0; k < N; ++k)
+            p = (s[k][col] & 0xffffffu) != clear[k] ? s[k][col] | 0xff000000u : p;
+        d[col] = p;
+    }
+}
+
 } // namespace
 
 void TImage::Draw(int x, int y, const TImage &src)
@@ -91,11 +121,22 @@ void DrawInRows(TImage &image, std::initializer_list<TPlacedImage> pictures)
             sources.push_back(RowSource(into, placed));
     if (sources.empty() || into.isNull())
         return;
+    // Runs of up to three keyed pictures placed alike (the dial's layers) go in one pass.
+    std::vector<int> run(sources.size(), 1);
+    for (size_t k = 0; k < sources.size(); ++k)
+        while (run[k] < 3 && k + run[k] < sources.size() && Alike(sources[k], sources[k + run[k]]))
+            ++run[k];
     uchar *const bits = into.bits();
     const qsizetype bytesPerLine = into.bytesPerLine();
     for (int row = 0; row < into.height(); ++row) {
         QRgb *d = reinterpret_cast<QRgb *>(bits + row * bytesPerLine);
-        for (const TRowSource &source : sources)
-            DrawRow(d, row, source);
+        for (size_t k = 0; k < sources.size(); k += run[k]) {
+            if (run[k] == 3)
+                DrawRowAlike<3>(d, row, &sources[k]);
+            else if (run[k] == 2)
+                DrawRowAlike<2>(d, row, &sources[k]);
+            else
+                DrawRow(d, row, sources[k]);
+        }
     }
 }
