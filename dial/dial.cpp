@@ -27,6 +27,10 @@ const char *const LayerFiles[3] = {"MK.bmp", "KZ.bmp", "ARK.bmp"};
 // the layer is through, so that no layer is left showing two angles.
 std::vector<float> RowAngle[3];
 
+// The background's picture at the last redraw (its cache key). Outside the layers the scene is
+// the background, so while that stays the same only the layers' part needs painting again.
+qint64 DrawnBackground;
+
 void TurnRows(int k, bool staleOnly)
 {
     TDialLayer &layer = Layers[k];
@@ -71,6 +75,7 @@ void ResetDial()
     }
     CenterX = 0;
     CenterY = 0;
+    DrawnBackground = 0;
 }
 
 void LoadDialLayers()
@@ -99,7 +104,15 @@ void DrawDial()
                        {LayerLeft, LayerTop, &Layers[MK].Turned},
                        {LayerLeft, LayerTop, &Layers[KZ].Turned},
                        {LayerLeft, LayerTop, &Layers[ARK].Turned}});
-    if (DialCanvas != nullptr)
-        DialCanvas->Draw(SceneLeft, SceneTop, Scene);
+    if (DialCanvas != nullptr) {
+        QRect layers;
+        for (int k = MK; k <= ARK; ++k)
+            layers |=
+                QRect(LayerLeft, LayerTop, Layers[k].Turned.Width(), Layers[k].Turned.Height());
+        const qint64 background = Background.Image().cacheKey();
+        DialCanvas->Draw(SceneLeft, SceneTop, Scene,
+                         background == DrawnBackground ? layers : Scene.Image().rect());
+        DrawnBackground = background;
+    }
     TPump::ProcessMessages();
 }

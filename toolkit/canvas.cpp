@@ -14,10 +14,19 @@ TCanvas::TCanvas(std::function<void(const QRect &area)> repaintAtOnce)
 
 void TCanvas::Draw(int x, int y, const TImage &image)
 {
+    Draw(x, y, image, image.Image().rect());
+}
+
+void TCanvas::Draw(int x, int y, const TImage &image, const QRect &changed)
+{
+    const QPoint place(x, y);
+    const bool showsIt = shown == &image && at == place && shownSize == image.Image().size();
     shown = &image;
-    at = QPoint(x, y);
+    at = place;
+    shownSize = image.Image().size();
     drawing = true;
-    repaintAtOnce(QRect(x, y, image.Width(), image.Height()));
+    repaintAtOnce(
+        (showsIt ? changed & image.Image().rect() : image.Image().rect()).translated(place));
     drawing = false;
 }
 

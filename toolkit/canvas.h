@@ -27,6 +27,11 @@ class TCanvas
     /// paint, so the image must live as long as the window.
     void Draw(int x, int y, const TImage &image);
 
+    /// Draw for an image that the canvas may already show at (x, y): then only `changed`
+    /// (pixels of the image) is painted again, the caller vouching that the rest of the image
+    /// is as it was at the last Draw.
+    void Draw(int x, int y, const TImage &image, const QRect &changed);
+
     /// True while Draw's paint runs: a paint then is the program's own redraw, not the window
     /// system's.
     bool Drawing() const { return drawing; }
@@ -40,6 +45,7 @@ class TCanvas
   private:
     std::function<void(const QRect &area)> repaintAtOnce;
     const TImage *shown = nullptr;
-    QPoint at; ///< pixels of the client area
+    QPoint at;       ///< pixels of the client area
+    QSize shownSize; ///< of the image at its last Draw
     bool drawing = false;
 };

@@ -2,6 +2,7 @@
 // Tests of DrawDial: which layers it turns, the composition, and handlers nested in its pumps.
 #include "dial/dial.h"
 #include "dial/turning.h"
+#include "toolkit/canvas.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TestDial : public QObject
 {
@@ -21,6 +23,7 @@ class TestDial : public QObject
     void nestedChangeTakesOverRemainingRows();
     void nestedSetBackLeavesOneAngle();
     void layerOfOtherSizeTurnsAboutCommonCentre();
+    void paintsTheSceneThenItsLayersOnly();
 
   private:
     // Runs f in the event run after the given row of the first layer turned.
@@ -163,6 +166,25 @@ void TestDial::layerOfOtherSizeTurnsAboutCommonCentre()
     LayerAngle[KZ] = -0.3f;
     DrawDial();
     QCOMPARE(Layers[KZ].Turned.Image(), Reference(Layers[KZ].Source, -0.3f).Image());
+}
+
+// The first redraw paints the whole scene; then, while the background is the same picture,
+// only the layers' part, which is all that can change; a new background, the whole again.
+void TestDial::paintsTheSceneThenItsLayersOnly()
+{
+    std::vector<QRect> painted;
+    TCanvas canvas([&painted](const QRect &area) { painted.push_back(area); });
+    DialCanvas = &canvas;
+    const QRect scene(SceneLeft, SceneTop, Scene.Width(), Scene.Height());
+    const QRect layers(SceneLeft + LayerLeft, SceneTop + LayerTop, Size, Size);
+    DrawDial();
+    LayerAngle[KZ] = 0.4f;
+    DrawDial();
+    Background = TImage(Background.Image().copy());
+    DrawDial();
+    DrawDial();
+    DialCanvas = nullptr;
+    QCOMPARE(painted, (std::vector<QRect>{scene, layers, scene, layers}));
 }
 
 QTEST_GUILESS_MAIN(TestDial)
