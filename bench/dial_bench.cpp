@@ -220,9 +220,7 @@ class TShownWindow
     {
         window.setFixedSize(714, 554);
         window.show();
-        const QDeadlineTimer settled(300);
-        while (!settled.hasExpired())
-            TApplication::ProcessMessages();
+        TApplication::ProcessMessages(QDeadlineTimer(300));
     }
     TForm window;
 };
@@ -269,9 +267,7 @@ class TShownProgram
         about.reset(fmAbout = new TfmAbout);
         main.reset(new TfmMain);
         fmMain->show();
-        const QDeadlineTimer settled(300);
-        while (!settled.hasExpired())
-            TApplication::ProcessMessages();
+        TApplication::ProcessMessages(QDeadlineTimer(300));
     }
     ~TShownProgram()
     {

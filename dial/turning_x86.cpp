@@ -13,30 +13,15 @@ using namespace TurnWalk;
 
 namespace {
 
-// The blocks of a row with columns near a tie, noted by a vector walk.
-struct TTies
+/// Overwrites the columns of a block (bit l of lanes for column j + l) with what the slow way
+/// gives.
+void DecideLanes(const TRow &row, int32_t j, unsigned lanes, TSlowPixels &slow)
 {
-    int32_t Count = 0;           ///< blocks noted
-    int32_t Column[MaxSide / 8]; ///< first column of each such block
-    uint16_t Lanes[MaxSide / 8]; ///< bit l for column Column + l
-
-    void Note(int32_t column, unsigned lanes)
-    {
-        Column[Count] = column;
-        Lanes[Count] = static_cast<uint16_t>(lanes);
-        ++Count;
+    for (; lanes != 0; lanes &= lanes - 1) {
+        const int32_t column = j + std::countr_zero(lanes);
+        row.Dst[column] = SlowPixel(row, column, slow);
     }
-
-    /// Overwrites the noted columns with what the slow way gives.
-    void Decide(const TRow &row, TSlowPixels &slow) const
-    {
-        for (int32_t n = 0; n < Count; ++n)
-            for (unsigned t = Lanes[n]; t != 0; t &= t - 1) {
-                const int32_t j = Column[n] + std::countr_zero(t);
-                row.Dst[j] = SlowPixel(row, j, slow);
-            }
-    }
-};
+}
 
 // Eight columns at a time in 32-bit lanes: each coordinate as its whole part and its fraction,
 // the fraction's top bit flipped so that a signed comparison tells the carry of the unsigned
@@ -101,8 +86,8 @@ VILOR_AVX2 __m256i TieLimit8(const TRow &row)
         static_cast<int32_t>(static_cast<uint32_t>(row.TieMask & -row.TieMask) ^ TopBit));
 }
 
-/// Notes the blocks of the row before end that have a column near a tie.
-VILOR_AVX2 void NoteTies8(const TRow &row, int32_t end, TTies &ties)
+/// Decides again the columns of the row before end that lie near a tie.
+VILOR_AVX2 void DecideTies8(const TRow &row, int32_t end, TSlowPixels &slow)
 {
     TLanes8 x = Lanes8(row.X0, row.Terms->CosF), y = Lanes8(row.Y0, row.Terms->SinF);
     const TStep8 stepX = Step8(8 * row.Terms->CosF), stepY = Step8(8 * row.Terms->SinF);
@@ -111,7 +96,7 @@ VILOR_AVX2 void NoteTies8(const TRow &row, int32_t end, TTies &ties)
         const __m256i near = _mm256_or_si256(_mm256_cmpgt_epi32(limit, x.Fraction),
                                              _mm256_cmpgt_epi32(limit, y.Fraction));
         if (const int t = _mm256_movemask_ps(_mm256_castsi256_ps(near)); t != 0)
-            ties.Note(j, static_cast<unsigned>(t));
+            DecideLanes(row, j, static_cast<unsigned>(t), slow);
         Advance(x, stepX);
         Advance(y, stepY);
     }
@@ -157,12 +142,17 @@ __attribute__((target("avx2"))) void TurnWalk::WalkAvx2(const TRow &row, TSlowPi
     const __m256i stride = _mm256_set1_epi32(row.Stride);
     const __m256i opaque = _mm256_set1_epi32(static_cast<int32_t>(Opaque));
     __m256i least = _mm256_set1_epi32(INT32_MAX); // the least flipped fraction of the row
+    const auto step = [&] __attribute__((target("avx2")))
+    {
+        least = _mm256_min_epi32(least, _mm256_min_epi32(x.Fraction, y.Fraction));
+        Advance(x, stepX);
+        Advance(y, stepY);
+    };
     // A block across the source's edge, or off it.
     const auto edge = [&](int32_t j) __attribute__((target("avx2")))
     {
         const __m256i lastX = _mm256_set1_epi32(row.Width - 1);
         const __m256i lastY = _mm256_set1_epi32(row.Height - 1);
-        least = _mm256_min_epi32(least, _mm256_min_epi32(x.Fraction, y.Fraction));
         const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y.Whole, stride), x.Whole);
         const __m256i in = _mm256_and_si256(Inside8(x.Whole, lastX), Inside8(y.Whole, lastY));
         __m256i pixels = _mm256_setzero_si256();
@@ -170,8 +160,7 @@ __attribute__((target("avx2"))) void TurnWalk::WalkAvx2(const TRow &row, TSlowPi
         if (_mm256_movemask_ps(_mm256_castsi256_ps(in)) != 0)
             pixels = _mm256_and_si256(Read8(src, _mm256_and_si256(index, in)), in);
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + j), _mm256_or_si256(pixels, opaque));
-        Advance(x, stepX);
-        Advance(y, stepY);
+        step();
     };
     int32_t j = 0;
     for (; j < runStart; j += 8)
@@ -179,20 +168,15 @@ __attribute__((target("avx2"))) void TurnWalk::WalkAvx2(const TRow &row, TSlowPi
     // The run wholly on the source, without a test of the bounds; its own loop, so that the
     // compiler keeps what it needs in registers.
     for (; j + 8 <= runEnd; j += 8) {
-        least = _mm256_min_epi32(least, _mm256_min_epi32(x.Fraction, y.Fraction));
         const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y.Whole, stride), x.Whole);
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + j),
                             _mm256_or_si256(Read8(src, index), opaque));
-        Advance(x, stepX);
-        Advance(y, stepY);
+        step();
     }
     for (; j < end; j += 8)
         edge(j);
-    if (_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(TieLimit8(row), least))) != 0) {
-        TTies ties;
-        NoteTies8(row, end, ties);
-        ties.Decide(row, slow);
-    }
+    if (_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(TieLimit8(row), least))) != 0)
+        DecideTies8(row, end, slow);
     WalkScalar(row, end, slow);
 }
 
@@ -242,8 +226,8 @@ VILOR_AVX512 __m512i TieLimit16(const TRow &row)
     return _mm512_set1_epi32(static_cast<int32_t>(row.TieMask & -row.TieMask));
 }
 
-/// Notes the blocks of the row before end that have a column near a tie.
-VILOR_AVX512 void NoteTies16(const TRow &row, int32_t end, TTies &ties)
+/// Decides again the columns of the row before end that lie near a tie.
+VILOR_AVX512 void DecideTies16(const TRow &row, int32_t end, TSlowPixels &slow)
 {
     TLanes16 x = Lanes16(row.X0, row.Terms->CosF), y = Lanes16(row.Y0, row.Terms->SinF);
     const TLanes16 stepX = Step16(row.Terms->CosF), stepY = Step16(row.Terms->SinF);
@@ -252,7 +236,7 @@ VILOR_AVX512 void NoteTies16(const TRow &row, int32_t end, TTies &ties)
         const unsigned t = _mm512_kor(_mm512_cmplt_epu32_mask(x.Fraction, limit),
                                       _mm512_cmplt_epu32_mask(y.Fraction, limit));
         if (t != 0)
-            ties.Note(j, t);
+            DecideLanes(row, j, t, slow);
         Advance(x, stepX);
         Advance(y, stepY);
     }
@@ -311,10 +295,7 @@ __attribute__((target("avx512f"))) void TurnWalk::WalkAvx512(const TRow &row, TS
     }
     for (; j < end; j += 16)
         edge(j);
-    if (_mm512_cmplt_epu32_mask(least, TieLimit16(row)) != 0) {
-        TTies ties;
-        NoteTies16(row, end, ties);
-        ties.Decide(row, slow);
-    }
+    if (_mm512_cmplt_epu32_mask(least, TieLimit16(row)) != 0)
+        DecideTies16(row, end, slow);
     WalkScalar(row, end, slow);
 }

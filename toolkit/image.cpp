@@ -53,25 +53,26 @@ TRowSource RowSource(const QImage &into, const TPlacedImage &placed)
     return r;
 }
 
-/// Draws the picture's part of image row `row` (the picture's row row - Y) onto d, that row.
-void DrawRow(QRgb *d, int row, const TRowSource &r)
+/// The picture's row for image row `row`, or null where it has none.
+const QRgb *OwnRow(int row, const TRowSource &r)
 {
     const int own = row - r.Y;
     if (own < 0 || own >= r.Height)
+        return nullptr;
+    return reinterpret_cast<const QRgb *>(r.Bits + own * r.BytesPerLine);
+}
+
+/// Draws a picture without a transparent colour: its part of image row `row` onto d, that row.
+void DrawRowWhole(QRgb *d, int row, const TRowSource &r)
+{
+    const QRgb *const s = OwnRow(row, r);
+    if (s == nullptr)
         return;
-    const QRgb *s = reinterpret_cast<const QRgb *>(r.Bits + own * r.BytesPerLine);
     d += r.X;
-    // Locals, which no store of a pixel can change, and a select rather than a branch: so the
-    // compiler does many pixels at a time.
+    // Locals, which no store of a pixel can change: so the compiler does many pixels at a time.
     const int from = r.From, to = r.To;
-    const QRgb clear = r.Clear;
-    if (r.Keyed) {
-        for (int col = from; col < to; ++col)
-            d[col] = (s[col] & 0xffffffu) != clear ? s[col] | 0xff000000u : d[col];
-    } else {
-        for (int col = from; col < to; ++col)
-            d[col] = s[col] | 0xff000000u;
-    }
+    for (int col = from; col < to; ++col)
+        d[col] = s[col] | 0xff000000u;
 }
 
 /// Whether b is keyed and drawn over the same columns of the same rows as a.
@@ -81,19 +82,20 @@ bool Alike(const TRowSource &a, const TRowSource &b)
            a.Height == b.Height;
 }
 
-/// DrawRow for N keyed pictures placed alike, in one pass: each pixel takes the last of them
-/// that is not its transparent colour, or keeps its own.
-template <int N> void DrawRowAlike(QRgb *d, int row, const TRowSource *r)
+/// Draws N keyed pictures placed alike onto image row `row` (d) in one pass: each pixel takes
+/// the last of them that is not its transparent colour, or keeps its own. A select rather than
+/// a branch, and locals that no store of a pixel can change, so that the compiler does many
+/// pixels at a time.
+template <int N> void DrawRowKeyed(QRgb *d, int row, const TRowSource *r)
 {
-    const int own = row - r[0].Y;
-    if (own < 0 || own >= r[0].Height)
-        return;
     const QRgb *s[N];
     QRgb clear[N];
     for (int k = 0; k < N; ++k) {
-        s[k] = reinterpret_cast<const QRgb *>(r[k].Bits + own * r[k].BytesPerLine);
+        s[k] = OwnRow(row, r[k]);
         clear[k] = r[k].Clear;
     }
+    if (s[0] == nullptr)
+        return;
     d += r[0].X;
     const int from = r[0].From, to = r[0].To;
     for (int col = from; col < to; ++col) {
@@ -131,12 +133,14 @@ void DrawInRows(TImage &image, std::initializer_list<TPlacedImage> pictures)
     for (int row = 0; row < into.height(); ++row) {
         QRgb *d = reinterpret_cast<QRgb *>(bits + row * bytesPerLine);
         for (size_t k = 0; k < sources.size(); k += run[k]) {
-            if (run[k] == 3)
-                DrawRowAlike<3>(d, row, &sources[k]);
+            if (!sources[k].Keyed)
+                DrawRowWhole(d, row, sources[k]);
+            else if (run[k] == 3)
+                DrawRowKeyed<3>(d, row, &sources[k]);
             else if (run[k] == 2)
-                DrawRowAlike<2>(d, row, &sources[k]);
+                DrawRowKeyed<2>(d, row, &sources[k]);
             else
-                DrawRow(d, row, sources[k]);
+                DrawRowKeyed<1>(d, row, &sources[k]);
         }
     }
 }
