@@ -175,7 +175,7 @@ void TForm::DoCreate()
     if (!ownFrame.isNull()) {
         for (QWidget *control : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             if (!control->isWindow())
-                control->move(control->pos() + QPoint(ownFrame.left(), ownFrame.top()));
+                control->move(control->pos() + ClientOrigin());
     }
     // An error in the creation handler ends it and is shown; the window is created all the same.
     if (!OnCreate)
@@ -190,13 +190,12 @@ void TForm::DoCreate()
 void TForm::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    const QRegion background =
-        event->region() - canvas.ShownRect().translated(ownFrame.left(), ownFrame.top());
+    const QRegion background = event->region() - canvas.ShownRect().translated(ClientOrigin());
     for (const QRect &area : background)
         painter.fillRect(area, palette().brush(backgroundRole()));
     if (!ownFrame.isNull()) {
         PaintTitleBar(painter, rect(), windowTitle(), isActiveWindow(), palette());
-        painter.translate(ownFrame.left(), ownFrame.top());
+        painter.translate(ClientOrigin());
     }
     canvas.PaintShown(painter);
     // OnPaint may draw and let events run, neither of which may happen inside a paint.
@@ -245,7 +244,7 @@ void TForm::mouseReleaseEvent(QMouseEvent *event)
         QWidget::mouseReleaseEvent(event);
         return;
     }
-    const QPoint client = at - QPoint(ownFrame.left(), ownFrame.top());
+    const QPoint client = at - ClientOrigin();
     OnMouseUp(this, event->button(), event->modifiers(), client.x(), client.y());
 }
 

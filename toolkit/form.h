@@ -145,9 +145,13 @@ class TForm : public QWidget
     /// Asks the window system to take back a maximised or full-screen state.
     void UndoImposedState();
     void Resized();
+    /// Where the client area begins in the window: below and right of the own frame.
+    QPoint ClientOrigin() const
+    {
+        return {ownFrame.left(), ownFrame.top()};
+    }
 
-    TCanvas canvas{
-        [this](const QRect &area) { repaint(area.translated(ownFrame.left(), ownFrame.top())); }};
+    TCanvas canvas{[this](const QRect &area) { repaint(area.translated(ClientOrigin())); }};
     TCloseAction closeAction;
     const bool onWayland;
     /// The border and title bar that the window draws itself around its client area: on
