@@ -41,7 +41,7 @@ void TurnRows(int k, bool staleOnly)
             continue;
         TurnRow(layer.Source, layer.Turned, i, CenterX, CenterY, angle);
         RowAngle[k][i] = angle;
-        TPump::ProcessMessages();
+        TPump::ProcessPostedMessages();
     }
 }
 

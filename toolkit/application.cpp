@@ -14,23 +14,7 @@
 #include <QTimer>
 #include <QWindow>
 
-namespace {
-
-// On Unix the pump asks Qt's own dispatcher whether anything is pending (pending_unix.cpp); the
-// glib one, Qt's default where glib is there, cannot tell without a pass. Set before the
-// application object makes its dispatcher.
-int &WithQtDispatcher(int &argc)
-{
-#if defined(Q_OS_UNIX)
-    if (qEnvironmentVariableIsEmpty("QT_NO_GLIB"))
-        qputenv("QT_NO_GLIB", "1");
-#endif
-    return argc;
-}
-
-} // namespace
-
-TApplication::TApplication(int &argc, char **argv) : QApplication(WithQtDispatcher(argc), argv) {}
+TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 
 bool TApplication::notify(QObject *receiver, QEvent *event)
 {

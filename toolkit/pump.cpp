@@ -1,18 +1,24 @@
 // SPDX-License-Identifier: MIT
 // The program's one event pump and the quit that is only noted while it runs nested.
+//
+// No question "is anything pending?" is cheap on every platform: under Wine the window system's
+// answer is a round trip to its server. So the window system is asked by the clock, and only
+// Qt's own queue of posted events, which costs a lock and a look, after every call.
 #include "toolkit/pump.h"
-
-#include "toolkit/pending.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QTimer>
 
 namespace {
 
 // A quit has been asked for and the main loop has not yet ended.
 bool QuitNoted;
+
+// Since the end of the last full pass; invalid before the first.
+QElapsedTimer SinceFullPass;
 
 // The main loop takes up a quit only when its own wait for events ends. Some dispatchers
 // (Windows') clear the wake-up that the quit sent whenever a nested event run starts, and would
@@ -28,12 +34,18 @@ void WakeMainLoopForQuit()
 
 void TPump::ProcessMessages()
 {
-    // A redraw pumps after every row: most calls find nothing, and a pass of the loop costs a
-    // system call or several (under Wine, round trips to its server).
-    if (NothingPending())
-        return;
     QCoreApplication::processEvents();
     WakeMainLoopForQuit();
+    SinceFullPass.start();
+}
+
+void TPump::ProcessPostedMessages()
+{
+    // A full pass sends the posted events too, once, as a call here always does.
+    if (!SinceFullPass.isValid() || SinceFullPass.nsecsElapsed() >= FullPassInterval.count())
+        ProcessMessages();
+    else
+        QCoreApplication::sendPostedEvents();
 }
 
 void TPump::Terminate()
@@ -62,4 +74,5 @@ void TPump::ProcessMessages(const QDeadlineTimer &until)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     WakeMainLoopForQuit();
+    SinceFullPass.start();
 }

@@ -5,15 +5,29 @@
 
 #include <QDeadlineTimer>
 
+#include <chrono>
+
 /// The event pump, which TApplication is too: the program calls it TApplication::ProcessMessages
 /// where it has the application object, TPump::ProcessMessages where it has no widgets.
 class TPump
 {
   public:
-    /// The one event pump of the program: lets every event that is pending run (posted events,
-    /// the window system's input and paints, timers that are due), and returns when none is
-    /// left. A request to quit taken up here is only noted until the main loop has control.
+    /// The longest the window system and the timers wait between two full passes while a caller
+    /// pumps through ProcessPostedMessages: an input event is taken up within this of its arrival
+    /// (plus one row of a redraw), far below what anyone can notice, and a full pass, which costs
+    /// a few microseconds on Linux and some tens under Wine (round trips to its server), is then
+    /// a small share of the time.
+    static constexpr std::chrono::nanoseconds FullPassInterval = std::chrono::microseconds(250);
+
+    /// The one full pass of the program's event loop: lets every event that is pending run (posted
+    /// events, the window system's input and paints, timers that are due), and returns when none
+    /// is left. A request to quit taken up here is only noted until the main loop has control.
     static void ProcessMessages();
+    /// The pump for a caller that pumps very often (a redraw after every row): the events posted
+    /// to Qt's own queue run at once (update requests, queued calls, what handlers posted), and
+    /// the window system and the timers are asked in a full pass once FullPassInterval has passed
+    /// since the last full pass.
+    static void ProcessPostedMessages();
     /// ProcessMessages, then goes on taking up events as they come, the process sleeping
     /// between them, until `until` has passed.
     static void ProcessMessages(const QDeadlineTimer &until);

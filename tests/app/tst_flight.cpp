@@ -31,14 +31,18 @@ class TestFlight : public TRunningProgramTest
     void quitDuringFlightWaitsForItsEnd();
 
   private:
-    // Runs f in the flight's event run at the given step (from 1).
+    // Runs f inside the redraw of the given step (from 1), after one of its needle's rows.
     void AtStep(int step, std::function<void()> f);
+    // A posted call that posts itself again, so that it runs after every row of a redraw, until
+    // it has run f or the flight is over.
+    void PostProbe(int step, std::function<void()> f);
     bool FieldsEnabled() const
     {
         return fmMain->seMK->isEnabled() && fmMain->seARK->isEnabled() && fmMain->seKZ->isEnabled();
     }
 
     int steps = 0;
+    int stepKur = -1; ///< КУР of the step last counted
 };
 
 void TestFlight::initTestCase()
@@ -121,16 +125,27 @@ void TestFlight::flies()
 void TestFlight::AtStep(int step, std::function<void()> f)
 {
     steps = 0;
-    auto *probe = new QTimer(this);
-    connect(probe, &QTimer::timeout, this, [this, step, f, probe] {
-        if (!fmMain->sbFlight->Down())
-            return;
-        if (++steps == step) {
-            probe->stop();
-            f();
-        }
-    });
-    probe->start(0);
+    stepKur = -1;
+    PostProbe(step, std::move(f));
+}
+
+void TestFlight::PostProbe(int step, std::function<void()> f)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, step, f = std::move(f)]() mutable {
+            const bool flying = fmMain->sbFlight->Down();
+            if (flying && LayerAngle[ARK] != DrawnAngle[ARK] &&
+                fmMain->seARK->Value() != stepKur) {
+                stepKur = fmMain->seARK->Value();
+                ++steps;
+            }
+            if (steps == step)
+                f();
+            else if (flying || steps == 0)
+                PostProbe(step, std::move(f));
+        },
+        Qt::QueuedConnection);
 }
 
 void TestFlight::stopInTheMiddle()

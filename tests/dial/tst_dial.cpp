@@ -26,6 +26,9 @@ class TestDial : public QObject
     void paintsTheSceneThenItsLayersOnly();
 
   private:
+    // Runs f in every event run from now on until it returns false: a posted call that posts
+    // itself again, since posted events are what runs after every row.
+    static void EveryRun(std::function<bool()> f);
     // Runs f in the event run after the given row of the first layer turned.
     static void AfterRow(int row, std::function<void()> f);
     static TImage Reference(const TImage &src, float angle);
@@ -54,18 +57,25 @@ TImage TestDial::Reference(const TImage &src, float angle)
     return out;
 }
 
+void TestDial::EveryRun(std::function<bool()> f)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [f = std::move(f)]() mutable {
+            if (f())
+                EveryRun(std::move(f));
+        },
+        Qt::QueuedConnection);
+}
+
 void TestDial::AfterRow(int row, std::function<void()> f)
 {
-    auto *timer = new QTimer;
-    auto runs = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        if (++*runs == row + 1) {
-            timer->deleteLater();
-            timer->stop();
-            f();
-        }
+    EveryRun([row, f = std::move(f), runs = 0]() mutable {
+        if (++runs <= row)
+            return true;
+        f();
+        return false;
     });
-    timer->start(0);
 }
 
 void TestDial::init()
@@ -123,11 +133,14 @@ void TestDial::zeroAndFullTurnDiffer()
     const float full = static_cast<float>(2 * 3.141592653589793238462643383279502884L);
     LayerAngle[MK] = full;
     int rowsPumped = 0;
-    QTimer counter;
-    connect(&counter, &QTimer::timeout, [&] { ++rowsPumped; });
-    counter.start(0);
+    bool counting = true;
+    EveryRun([&] {
+        ++rowsPumped;
+        return counting;
+    });
     DrawDial();
-    counter.stop();
+    counting = false;
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(DrawnAngle[MK], full);
     QVERIFY(rowsPumped >= Size);
     QCOMPARE(Layers[MK].Turned.Image(), Reference(Layers[MK].Source, full).Image());

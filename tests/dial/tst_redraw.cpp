@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Tests of DrawDial's pumps on a real platform (offscreen, xcb, Windows'): a posted event, a key,
-// a click and a timer that come while a redraw is under way run inside it, before it returns.
+// a click and a timer that come while a redraw is under way run inside it, before it returns;
+// input runs within a millisecond of its arrival; the window system is asked by the clock, not
+// after every row.
 #include "dial/dial.h"
 #include "toolkit/application.h"
 #include "toolkit/form.h"
 
 #include <qpa/qwindowsysteminterface.h>
 
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
@@ -14,10 +17,17 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
+
+#if !defined(Q_OS_WIN)
+#include <pthread.h>
+#include <time.h>
+#endif
 
 namespace {
 
@@ -28,21 +38,82 @@ constexpr float SlowAngle = 2000.0f; ///< radians
 
 bool Redrawing; ///< DrawDial has been called and has not returned
 
-/// The dial's window; notes what reaches it while DrawDial runs.
+/// The clock that an input's wait for the program's thread is read on, from any thread. On Linux
+/// it is that thread's processor time, so that a machine busy with other work, which may take the
+/// processor away at any moment, lengthens no wait; Windows has no such clock finer than its
+/// scheduler's tick, and the wall clock serves.
+class TProgramClock
+{
+  public:
+#if defined(Q_OS_WIN)
+    static constexpr bool ProcessorTime = false;
+    TProgramClock() { wall.start(); }
+    qint64 Now() const { return wall.nsecsElapsed(); } ///< nanoseconds
+
+  private:
+    QElapsedTimer wall;
+#else
+    static constexpr bool ProcessorTime = true;
+    TProgramClock() { pthread_getcpuclockid(pthread_self(), &id); }
+    qint64 Now() const ///< nanoseconds
+    {
+        timespec t{};
+        clock_gettime(id, &t);
+        return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+    }
+
+  private:
+    clockid_t id{};
+#endif
+};
+
+/// The dial's window; notes what reaches it while DrawDial runs, and when each key came.
 class TDialWindow : public TForm
 {
   public:
     TDialWindow() : TForm(TBorderStyle::Single) {}
     QList<QEvent::Type> SeenInRedraw;
+    const TProgramClock *KeyClock = nullptr;
+    std::vector<qint64> KeysTakenUp; ///< nanoseconds of KeyClock
 
   protected:
     bool event(QEvent *event) override
     {
         if (Redrawing)
             SeenInRedraw.append(event->type());
+        if (KeyClock != nullptr && Redrawing && event->type() == QEvent::KeyPress)
+            KeysTakenUp.push_back(KeyClock->Now());
         return TForm::event(event);
     }
 };
+
+/// Notes when each full pass of the event loop starts: every dispatcher says it is awake then.
+class TFullPasses
+{
+  public:
+    TFullPasses()
+    {
+        clock.start();
+        connection = QObject::connect(QAbstractEventDispatcher::instance(),
+                                      &QAbstractEventDispatcher::awake,
+                                      [this] { Starts.push_back(clock.nsecsElapsed()); });
+    }
+    ~TFullPasses() { QObject::disconnect(connection); }
+    TFullPasses(const TFullPasses &) = delete;
+    TFullPasses &operator=(const TFullPasses &) = delete;
+
+    std::vector<qint64> Starts; ///< nanoseconds since the count began
+
+  private:
+    QElapsedTimer clock;
+    QMetaObject::Connection connection;
+};
+
+void SendKeyFromReader(QWindow *window)
+{
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        window, QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+}
 
 TImage Layer(QRgb colour)
 {
@@ -87,6 +158,8 @@ class TestRedraw : public QObject
     void arrivesDuringRedrawRunsInIt_data();
     void arrivesDuringRedrawRunsInIt();
     void timerFallingDueRunsInIt();
+    void inputTakenUpWithinAMillisecond();
+    void windowSystemAskedByTheClock();
 
   private:
     std::unique_ptr<TDialWindow> window;
@@ -164,10 +237,8 @@ void TestRedraw::arrivesDuringRedrawRunsInIt_data()
         return;
     }
     // Elsewhere as a platform's reader thread hands input over.
-    QTest::newRow("key") << TArrival([](TDialWindow &w) {
-        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-            w.windowHandle(), QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-    }) << QEvent::KeyPress;
+    QTest::newRow("key") << TArrival([](TDialWindow &w) { SendKeyFromReader(w.windowHandle()); })
+                         << QEvent::KeyPress;
     QTest::newRow("click") << TArrival([](TDialWindow &w) {
         for (const auto &[buttons, type] :
              {std::pair(Qt::MouseButtons(Qt::LeftButton), QEvent::MouseButtonPress),
@@ -212,6 +283,71 @@ void TestRedraw::timerFallingDueRunsInIt()
     Redraw(due);
     QVERIFY2(clock.elapsed() > 20, "the redraw was over before the timer fell due");
     QVERIFY(ran);
+}
+
+// Keys come from another thread while slow rows are turned; each is taken up, inside the redraw,
+// within a millisecond of the program's thread's time after it came.
+void TestRedraw::inputTakenUpWithinAMillisecond()
+{
+    constexpr int Keys = 20;
+    constexpr qint64 Bound = 1000000; ///< nanoseconds
+    const TProgramClock clock;
+    window->KeyClock = &clock;
+    window->KeysTakenUp.clear();
+    std::vector<qint64> arrived(Keys);
+    std::atomic<bool> sent = false;
+    std::thread other;
+    AfterFirstRow([&] {
+        other = std::thread([&] {
+            for (int i = 0; i < Keys; ++i) {
+                // Spaced unevenly, so that the keys fall at every point between two passes.
+                QThread::usleep(2000 + 397 * (i % 5));
+                arrived[i] = clock.Now();
+                SendKeyFromReader(window->windowHandle());
+            }
+            sent = true;
+        });
+    });
+    const bool sentInTime = Redraw(sent);
+    other.join();
+    window->KeyClock = nullptr;
+    QVERIFY2(sentInTime, "the redraw was over before the keys had come");
+    QCOMPARE(window->KeysTakenUp.size(), size_t(Keys));
+    std::vector<qint64> waits;
+    for (int i = 0; i < Keys; ++i) {
+        waits.push_back(window->KeysTakenUp[i] - arrived[i]);
+        qInfo("key %2d came at %10.3f ms, taken up at %10.3f ms: %.3f ms later", i,
+              double(arrived[i]) * 1e-6, double(window->KeysTakenUp[i]) * 1e-6,
+              double(waits.back()) * 1e-6);
+    }
+    std::sort(waits.begin(), waits.end());
+    // The wall clock counts the time that other programs had the processor: there the typical
+    // key is judged.
+    const qint64 judged = TProgramClock::ProcessorTime ? waits.back() : waits[Keys / 2];
+    QVERIFY2(judged <= Bound, qPrintable(QStringLiteral("%1 ms, on the %2")
+                                             .arg(double(judged) * 1e-6)
+                                             .arg(TProgramClock::ProcessorTime
+                                                      ? QStringLiteral("program's processor time")
+                                                      : QStringLiteral("wall clock"))));
+}
+
+// With nothing arriving, an ordinary redraw (the fast kernels' rows, under a microsecond each)
+// asks the window system once per FullPassInterval at most, besides its first row and its end.
+void TestRedraw::windowSystemAskedByTheClock()
+{
+    for (int k = MK; k <= ARK; ++k)
+        LayerAngle[k] = 0.5f + static_cast<float>(k);
+    const TFullPasses passes;
+    QElapsedTimer clock;
+    clock.start();
+    DrawDial();
+    const qint64 took = clock.nsecsElapsed();
+    const auto bound = size_t(took / TPump::FullPassInterval.count() + 2);
+    qInfo("%zu full passes in a redraw of %.3f ms; at most %zu", passes.Starts.size(),
+          double(took) * 1e-6, bound);
+    QVERIFY2(bound < size_t(3 * Side), "the redraw too slow for a count to tell");
+    QVERIFY(!passes.Starts.empty());
+    QVERIFY(passes.Starts.size() <= bound);
 }
 
 int main(int argc, char **argv)
