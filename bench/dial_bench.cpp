@@ -225,13 +225,23 @@ class TShownWindow
     TForm window;
 };
 
-// The pump with nothing pending, as after every turned row of a redraw.
+// A full pass of the event loop with nothing pending, as at the end of a redraw.
 void BM_ProcessMessages(benchmark::State &state, const char *platform)
 {
     UsePlatform(platform);
     TShownWindow shown;
     for (auto _ : state)
         TApplication::ProcessMessages();
+}
+
+// The pump after a row with nothing pending: Qt's posted events, and a full pass when its
+// interval has passed; the rows of a redraw come a microsecond or less apart, as here.
+void BM_ProcessPostedMessages(benchmark::State &state, const char *platform)
+{
+    UsePlatform(platform);
+    TShownWindow shown;
+    for (auto _ : state)
+        TApplication::ProcessPostedMessages();
 }
 
 void BM_DrawDial(benchmark::State &state, const char *platform)
@@ -395,10 +405,16 @@ void PrintRatios(const TRatioReporter &r, const std::vector<std::string> &kernel
     for (const std::string p : platforms) {
         PrintRatio(r, "DrawDial/" + p + " / its three turnings", "BM_DrawDial/" + p,
                    "BM_TurnLayers");
-        const auto [cpu, wall] = r.Time("BM_ProcessMessages/" + p);
-        if (cpu > 0)
-            std::fprintf(stderr, "  %-44s %8.3f us processor, %.3f us wall\n",
-                         ("pump with nothing pending, " + p).c_str(), cpu * 1e6, wall * 1e6);
+        for (const auto &[bench, what] : {std::pair("BM_ProcessPostedMessages/", "row pump, "),
+                                          std::pair("BM_ProcessMessages/", "full pass, ")}) {
+            const auto [cpu, wall] = r.Time(bench + p);
+            if (cpu > 0)
+                std::fprintf(stderr, "  %-44s %8.3f us processor, %.3f us wall\n",
+                             (what + p + ", nothing pending").c_str(), cpu * 1e6, wall * 1e6);
+        }
+        if (const double draw = r.Time("BM_DrawDial/" + p).second; draw > 0)
+            std::fprintf(stderr, "  %-44s %8.3f ms wall\n", ("DrawDial, " + p).c_str(),
+                         draw * 1e3);
         if (const double step = r.Time("BM_FlightStep/" + p).second; step > 0)
             std::fprintf(stderr, "  %-44s %8.2f (wall)\n", ("flight step / its pace, " + p).c_str(),
                          step / (FlightPace * 1e-3));
@@ -438,10 +454,14 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsEmpty("DISPLAY"))
         platforms.push_back("xcb");
     else
-        std::fputs("BM_ProcessMessages/xcb, BM_DrawDial/xcb: skipped, no display\n", stderr);
+        std::fputs("BM_ProcessMessages/xcb, BM_DrawDial/xcb, BM_FlightStep/xcb: skipped, no display\n",
+                   stderr);
 #endif
     for (const char *const platform : platforms) {
         const std::string suffix = std::string("/") + platform;
+        benchmark::RegisterBenchmark(("BM_ProcessPostedMessages" + suffix).c_str(),
+                                     BM_ProcessPostedMessages, platform)
+            ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("BM_ProcessMessages" + suffix).c_str(), BM_ProcessMessages,
                                      platform)
             ->Unit(benchmark::kMicrosecond);

@@ -28,6 +28,11 @@ bash "$top/scripts/deps.sh" xvfb xauth openbox x11-utils xdotool imagemagick lin
 
 echo "== $deb"
 dpkg-deb -I "$deb" | grep -E '^ (Package|Version|Architecture|Depends):'
+# The program takes Qt's public ABI alone, so the package installs beside any later Qt 6.
+if dpkg-deb -f "$deb" Depends | grep -E 'qt6-base[a-z-]*abi'; then
+    echo "FAIL: the package depends on one Qt version's private ABI"
+    exit 1
+fi
 # What starts the package's programs here, and what lists the libraries one loads.
 arch=$(dpkg-deb -f "$deb" Architecture)
 runner=()

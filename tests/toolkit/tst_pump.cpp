@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Tests of the event pump: whatever is pending when it is called runs in that call, however
-// often it ran before with nothing to do, and the waiting form takes events up until its
-// deadline.
+// Tests of the event pump: whatever is pending when a full pass is called runs in that call,
+// however often it ran before with nothing to do; the row pump runs Qt's posted events at once,
+// even just after a full pass, and the rest by the clock; the waiting form takes events up until
+// its deadline.
 #include "toolkit/application.h"
 
 #include <qpa/qwindowsysteminterface.h>
@@ -40,6 +41,8 @@ class TestPump : public QObject
   private slots:
     void pendingEventRunsInTheCall_data();
     void pendingEventRunsInTheCall();
+    void rowPumpRunsPostedAtOnceTheRestByTheClock_data();
+    void rowPumpRunsPostedAtOnceTheRestByTheClock();
     void waitingRunsEventsUntilTheDeadline_data();
     void waitingRunsEventsUntilTheDeadline();
 };
@@ -51,18 +54,19 @@ void TestPump::pendingEventRunsInTheCall_data()
 {
     QTest::addColumn<TMakePending>("makePending");
     QTest::addColumn<QEvent::Type>("arrives"); // None: `ran` is set instead
-    const QList<std::tuple<const char *, TMakePending, QEvent::Type>> cases = {
+    QTest::addColumn<bool>("posted");          // it stands in Qt's queue of posted events
+    const QList<std::tuple<const char *, TMakePending, QEvent::Type, bool>> cases = {
         {"posted event",
          [](TWatched &w, bool &, QTimer &) {
              QCoreApplication::postEvent(&w, new QEvent(QEvent::User));
          },
-         QEvent::User},
+         QEvent::User, true},
         {"queued call",
          [](TWatched &w, bool &ran, QTimer &) {
              QMetaObject::invokeMethod(
                  &w, [&ran] { ran = true; }, Qt::QueuedConnection);
          },
-         QEvent::None},
+         QEvent::None, true},
         {"call queued by another thread",
          [](TWatched &w, bool &ran, QTimer &) {
              std::thread other([&] {
@@ -71,13 +75,13 @@ void TestPump::pendingEventRunsInTheCall_data()
              });
              other.join();
          },
-         QEvent::None},
+         QEvent::None, true},
         {"zero timer",
          [](TWatched &, bool &ran, QTimer &timer) {
              QObject::connect(&timer, &QTimer::timeout, [&ran] { ran = true; });
              timer.start(0);
          },
-         QEvent::None},
+         QEvent::None, false},
         {"timer that is due",
          [](TWatched &, bool &ran, QTimer &timer) {
              QObject::connect(&timer, &QTimer::timeout, [&ran] { ran = true; });
@@ -86,8 +90,9 @@ void TestPump::pendingEventRunsInTheCall_data()
              // under Wine on a loaded machine that thread may run a good while late.
              QThread::msleep(150);
          },
-         QEvent::None},
-        {"paint asked for", [](TWatched &w, bool &, QTimer &) { w.update(); }, QEvent::Paint},
+         QEvent::None, false},
+        {"paint asked for", [](TWatched &w, bool &, QTimer &) { w.update(); }, QEvent::Paint,
+         true},
         {"mouse click from the window system",
          [](TWatched &w, bool &, QTimer &) {
              for (const auto &[buttons, type] :
@@ -98,21 +103,24 @@ void TestPump::pendingEventRunsInTheCall_data()
                      w.windowHandle(), QPointF(20, 30), w.mapToGlobal(QPointF(20, 30)), buttons,
                      Qt::LeftButton, type);
          },
-         QEvent::MouseButtonRelease},
+         QEvent::MouseButtonRelease, false},
         {"key press from the window system",
          [](TWatched &w, bool &, QTimer &) {
              QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
                  w.windowHandle(), QEvent::KeyPress, Qt::Key_A, Qt::NoModifier,
                  QStringLiteral("a"));
          },
-         QEvent::KeyPress},
+         QEvent::KeyPress, false},
         // The offscreen platform answers a resize at once, as a window manager later would.
         {"resize by the window system",
-         [](TWatched &w, bool &, QTimer &) { w.windowHandle()->resize(260, 190); }, QEvent::Resize},
+         [](TWatched &w, bool &, QTimer &) { w.windowHandle()->resize(260, 190); }, QEvent::Resize,
+         false},
     };
-    for (const auto &[name, make, arrives] : cases) {
-        QTest::addRow("%s, first call", name) << make << arrives;
-        QTest::addRow("%s, after idle calls", name) << make << arrives;
+    const bool rowPump = QByteArray(QTest::currentTestFunction()).startsWith("rowPump");
+    for (const auto &[name, make, arrives, posted] : cases) {
+        QTest::addRow("%s, first call", name) << make << arrives << posted;
+        if (!rowPump)
+            QTest::addRow("%s, after idle calls", name) << make << arrives << posted;
     }
 }
 
@@ -141,6 +149,41 @@ void TestPump::pendingEventRunsInTheCall()
         QVERIFY(ran);
     else
         QVERIFY2(window.Seen.contains(arrives), qPrintable(QString::number(arrives)));
+}
+
+void TestPump::rowPumpRunsPostedAtOnceTheRestByTheClock_data()
+{
+    pendingEventRunsInTheCall_data();
+}
+
+// Right after a full pass, as in a redraw's rows: what Qt has posted runs in the next call; the
+// window system's input and the timers come once the interval has passed, by the row pump alone.
+void TestPump::rowPumpRunsPostedAtOnceTheRestByTheClock()
+{
+    QFETCH(TMakePending, makePending);
+    QFETCH(QEvent::Type, arrives);
+    QFETCH(bool, posted);
+    TWatched window;
+    window.resize(200, 150);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    TApplication::ProcessMessages();
+    window.Seen.clear();
+    bool ran = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    const auto arrived = [&] {
+        return arrives == QEvent::None ? ran : window.Seen.contains(arrives);
+    };
+    makePending(window, ran, timer);
+    TApplication::ProcessPostedMessages();
+    if (posted)
+        QVERIFY(arrived());
+    QElapsedTimer clock;
+    clock.start();
+    while (!arrived() && clock.elapsed() < 2000)
+        TApplication::ProcessPostedMessages();
+    QVERIFY(arrived());
 }
 
 void TestPump::waitingRunsEventsUntilTheDeadline_data()
