@@ -234,6 +234,15 @@ void BM_ProcessMessages(benchmark::State &state, const char *platform)
         TApplication::ProcessMessages();
 }
 
+// A reading of the clock that the row pump asks after every row (under Wine a call into Wine).
+void BM_PumpClock(benchmark::State &state)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(clock.nsecsElapsed());
+}
+
 // The pump after a row with nothing pending: Qt's posted events, and a full pass when its
 // interval has passed; the rows of a redraw come a microsecond or less apart, as here.
 void BM_ProcessPostedMessages(benchmark::State &state, const char *platform)
@@ -402,6 +411,9 @@ void PrintRatios(const TRatioReporter &r, const std::vector<std::string> &kernel
         PrintRatio(r, "turn " + k + " / QPainter", "BM_Turn/" + k, "BM_TurnQPainter");
         PrintRatio(r, "turn " + k + " / plain copy", "BM_Turn/" + k, "BM_CopyLayer");
     }
+    if (const double clock = r.Time("BM_PumpClock").second; clock > 0)
+        std::fprintf(stderr, "  %-44s %8.3f us wall\n", "the row pump's clock, a reading",
+                     clock * 1e6);
     for (const std::string p : platforms) {
         PrintRatio(r, "DrawDial/" + p + " / its three turnings", "BM_DrawDial/" + p,
                    "BM_TurnLayers");
@@ -413,8 +425,7 @@ void PrintRatios(const TRatioReporter &r, const std::vector<std::string> &kernel
                              (what + p + ", nothing pending").c_str(), cpu * 1e6, wall * 1e6);
         }
         if (const double draw = r.Time("BM_DrawDial/" + p).second; draw > 0)
-            std::fprintf(stderr, "  %-44s %8.3f ms wall\n", ("DrawDial, " + p).c_str(),
-                         draw * 1e3);
+            std::fprintf(stderr, "  %-44s %8.3f ms wall\n", ("DrawDial, " + p).c_str(), draw * 1e3);
         if (const double step = r.Time("BM_FlightStep/" + p).second; step > 0)
             std::fprintf(stderr, "  %-44s %8.2f (wall)\n", ("flight step / its pace, " + p).c_str(),
                          step / (FlightPace * 1e-3));
@@ -444,6 +455,7 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("BM_CopyLayer", BM_CopyLayer)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_TurnQPainter", BM_TurnQPainter)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_TurnLayers", BM_TurnLayers)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_PumpClock", BM_PumpClock);
 
     // The pump's cost on the window system too: on Linux run under Xvfb (xvfb-run) where there is
     // no desktop.
@@ -454,8 +466,9 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsEmpty("DISPLAY"))
         platforms.push_back("xcb");
     else
-        std::fputs("BM_ProcessMessages/xcb, BM_DrawDial/xcb, BM_FlightStep/xcb: skipped, no display\n",
-                   stderr);
+        std::fputs(
+            "BM_ProcessMessages/xcb, BM_DrawDial/xcb, BM_FlightStep/xcb: skipped, no display\n",
+            stderr);
 #endif
     for (const char *const platform : platforms) {
         const std::string suffix = std::string("/") + platform;

@@ -10,6 +10,6 @@ echo "dial_bench.exe under Wine:"
 # Wine's processes keep the screen they first met: none may be left from before.
 wineserver -w
 xvfb-run -a -s "-screen 0 1024x768x24" "$build/wine-run.sh" "$build/bench/dial_bench.exe" \
-    --benchmark_filter='BM_Turn/|BM_CopyLayer|BM_TurnQPainter|BM_TurnLayers|BM_ProcessPostedMessages|BM_ProcessMessages|BM_DrawDial|BM_FlightStep' \
+    --benchmark_filter='BM_Turn/|BM_CopyLayer|BM_TurnQPainter|BM_TurnLayers|BM_PumpClock|BM_ProcessPostedMessages|BM_ProcessMessages|BM_DrawDial|BM_FlightStep' \
     --benchmark_min_time=0.05 --benchmark_repetitions=3 --benchmark_report_aggregates_only=true 2>&1
 wineserver -w

@@ -135,8 +135,7 @@ void TestFlight::PostProbe(int step, std::function<void()> f)
         this,
         [this, step, f = std::move(f)]() mutable {
             const bool flying = fmMain->sbFlight->Down();
-            if (flying && LayerAngle[ARK] != DrawnAngle[ARK] &&
-                fmMain->seARK->Value() != stepKur) {
+            if (flying && LayerAngle[ARK] != DrawnAngle[ARK] && fmMain->seARK->Value() != stepKur) {
                 stepKur = fmMain->seARK->Value();
                 ++steps;
             }

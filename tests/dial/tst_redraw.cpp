@@ -40,20 +40,23 @@ bool Redrawing; ///< DrawDial has been called and has not returned
 
 /// The clock that an input's wait for the program's thread is read on, from any thread. On Linux
 /// it is that thread's processor time, so that a machine busy with other work, which may take the
-/// processor away at any moment, lengthens no wait; Windows has no such clock finer than its
-/// scheduler's tick, and the wall clock serves.
+/// processor away at any moment, lengthens no wait. Windows (and Wine) has no such clock finer
+/// than its scheduler's tick, and the wall clock serves.
+#if defined(Q_OS_WIN)
 class TProgramClock
 {
   public:
-#if defined(Q_OS_WIN)
-    static constexpr bool ProcessorTime = false;
     TProgramClock() { wall.start(); }
     qint64 Now() const { return wall.nsecsElapsed(); } ///< nanoseconds
+    static const char *Name() { return "wall clock"; }
 
   private:
     QElapsedTimer wall;
+};
 #else
-    static constexpr bool ProcessorTime = true;
+class TProgramClock
+{
+  public:
     TProgramClock() { pthread_getcpuclockid(pthread_self(), &id); }
     qint64 Now() const ///< nanoseconds
     {
@@ -61,11 +64,12 @@ class TProgramClock
         clock_gettime(id, &t);
         return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
     }
+    static const char *Name() { return "program's processor time"; }
 
   private:
     clockid_t id{};
-#endif
 };
+#endif
 
 /// The dial's window; notes what reaches it while DrawDial runs, and when each key came.
 class TDialWindow : public TForm
@@ -94,9 +98,9 @@ class TFullPasses
     TFullPasses()
     {
         clock.start();
-        connection = QObject::connect(QAbstractEventDispatcher::instance(),
-                                      &QAbstractEventDispatcher::awake,
-                                      [this] { Starts.push_back(clock.nsecsElapsed()); });
+        connection =
+            QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
+                             [this] { Starts.push_back(clock.nsecsElapsed()); });
     }
     ~TFullPasses() { QObject::disconnect(connection); }
     TFullPasses(const TFullPasses &) = delete;
@@ -285,50 +289,100 @@ void TestRedraw::timerFallingDueRunsInIt()
     QVERIFY(ran);
 }
 
+/// Notes the time after every row of a redraw: a posted call that posts itself again.
+class TRowTimes
+{
+  public:
+    explicit TRowTimes(const TProgramClock &clock) : clock(clock) { Post(); }
+    ~TRowTimes()
+    {
+        running = false;
+        QCoreApplication::sendPostedEvents();
+    }
+    TRowTimes(const TRowTimes &) = delete;
+    TRowTimes &operator=(const TRowTimes &) = delete;
+
+    /// Whether the program's thread went longer than `gap` (nanoseconds) between two rows while
+    /// a key waited from `from` to `to`: on the wall clock, a machine busy with other work.
+    bool HeldUp(qint64 from, qint64 to, qint64 gap) const
+    {
+        for (size_t i = 1; i < times.size(); ++i)
+            if (times[i] > from && times[i - 1] < to && times[i] - times[i - 1] > gap)
+                return true;
+        return false;
+    }
+
+  private:
+    void Post()
+    {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [this] {
+                if (!running)
+                    return;
+                times.push_back(clock.Now());
+                Post();
+            },
+            Qt::QueuedConnection);
+    }
+
+    const TProgramClock &clock;
+    std::vector<qint64> times;
+    bool running = true;
+};
+
 // Keys come from another thread while slow rows are turned; each is taken up, inside the redraw,
-// within a millisecond of the program's thread's time after it came.
+// within a millisecond of the program's thread's time after it came. On the wall clock a key
+// during whose wait the thread was held up between two rows (a row takes well under a
+// millisecond) is not judged, and redraws are repeated until enough keys are.
 void TestRedraw::inputTakenUpWithinAMillisecond()
 {
-    constexpr int Keys = 20;
+    constexpr int Keys = 20, Judged = 10, Redraws = 5;
     constexpr qint64 Bound = 1000000; ///< nanoseconds
+    constexpr qint64 RowGap = 750000; ///< nanoseconds: a slow row takes 0.2 ms
     const TProgramClock clock;
-    window->KeyClock = &clock;
-    window->KeysTakenUp.clear();
-    std::vector<qint64> arrived(Keys);
-    std::atomic<bool> sent = false;
-    std::thread other;
-    AfterFirstRow([&] {
-        other = std::thread([&] {
-            for (int i = 0; i < Keys; ++i) {
-                // Spaced unevenly, so that the keys fall at every point between two passes.
-                QThread::usleep(2000 + 397 * (i % 5));
-                arrived[i] = clock.Now();
-                SendKeyFromReader(window->windowHandle());
-            }
-            sent = true;
+    int judged = 0;
+    for (int redraw = 0; redraw < Redraws && judged < Judged; ++redraw) {
+        window->KeyClock = &clock;
+        window->KeysTakenUp.clear();
+        std::vector<qint64> arrived(Keys);
+        std::atomic<bool> sent = false;
+        std::thread other;
+        AfterFirstRow([&] {
+            other = std::thread([&] {
+                for (int i = 0; i < Keys; ++i) {
+                    // Spaced unevenly, so that the keys fall at every point between two passes.
+                    QThread::usleep(2000 + 397 * (i % 5));
+                    arrived[i] = clock.Now();
+                    SendKeyFromReader(window->windowHandle());
+                }
+                sent = true;
+            });
         });
-    });
-    const bool sentInTime = Redraw(sent);
-    other.join();
-    window->KeyClock = nullptr;
-    QVERIFY2(sentInTime, "the redraw was over before the keys had come");
-    QCOMPARE(window->KeysTakenUp.size(), size_t(Keys));
-    std::vector<qint64> waits;
-    for (int i = 0; i < Keys; ++i) {
-        waits.push_back(window->KeysTakenUp[i] - arrived[i]);
-        qInfo("key %2d came at %10.3f ms, taken up at %10.3f ms: %.3f ms later", i,
-              double(arrived[i]) * 1e-6, double(window->KeysTakenUp[i]) * 1e-6,
-              double(waits.back()) * 1e-6);
+        {
+            const TRowTimes rows(clock);
+            const bool sentInTime = Redraw(sent);
+            other.join();
+            window->KeyClock = nullptr;
+            QVERIFY2(sentInTime, "the redraw was over before the keys had come");
+            QCOMPARE(window->KeysTakenUp.size(), size_t(Keys));
+            for (int i = 0; i < Keys; ++i) {
+                const qint64 takenUp = window->KeysTakenUp[i], wait = takenUp - arrived[i];
+                const bool heldUp = rows.HeldUp(arrived[i], takenUp, RowGap);
+                qInfo("key %2d came at %9.3f ms, taken up at %9.3f ms: %.3f ms later%s", i,
+                      double(arrived[i]) * 1e-6, double(takenUp) * 1e-6, double(wait) * 1e-6,
+                      heldUp ? ", the thread held up meanwhile" : "");
+                if (heldUp)
+                    continue;
+                ++judged;
+                QVERIFY2(wait <= Bound, qPrintable(QStringLiteral("key %1: %2 ms on the %3")
+                                                       .arg(i)
+                                                       .arg(double(wait) * 1e-6)
+                                                       .arg(QString::fromLatin1(clock.Name()))));
+            }
+        }
     }
-    std::sort(waits.begin(), waits.end());
-    // The wall clock counts the time that other programs had the processor: there the typical
-    // key is judged.
-    const qint64 judged = TProgramClock::ProcessorTime ? waits.back() : waits[Keys / 2];
-    QVERIFY2(judged <= Bound, qPrintable(QStringLiteral("%1 ms, on the %2")
-                                             .arg(double(judged) * 1e-6)
-                                             .arg(TProgramClock::ProcessorTime
-                                                      ? QStringLiteral("program's processor time")
-                                                      : QStringLiteral("wall clock"))));
+    QVERIFY2(judged >= Judged, "the program's thread held up too often to judge");
 }
 
 // With nothing arriving, an ordinary redraw (the fast kernels' rows, under a microsecond each)

@@ -91,8 +91,7 @@ void TestPump::pendingEventRunsInTheCall_data()
              QThread::msleep(150);
          },
          QEvent::None, false},
-        {"paint asked for", [](TWatched &w, bool &, QTimer &) { w.update(); }, QEvent::Paint,
-         true},
+        {"paint asked for", [](TWatched &w, bool &, QTimer &) { w.update(); }, QEvent::Paint, true},
         {"mouse click from the window system",
          [](TWatched &w, bool &, QTimer &) {
              for (const auto &[buttons, type] :
