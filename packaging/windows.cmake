@@ -82,4 +82,7 @@ set(CPACK_NSIS_DISPLAY_NAME "ВИЛОР-3")
 set(CPACK_NSIS_PACKAGE_NAME "ВИЛОР-3")
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/assets/vilor3.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/assets/vilor3.ico)
+set(CPACK_VILOR_FINISH_PICTURE ${PROJECT_SOURCE_DIR}/assets/installer.bmp)
+# The installer's version resource names the program's copyright, as the program file does.
+set(CPACK_VILOR_COPYRIGHT "Copyright (c) 2026 vilor3 authors, MIT License")
 include(CPack)

@@ -1,12 +1,15 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Sourced by windows.sh once the packages are made: tries the installer and the MSI under Wine
-# as a student and an administrator would, each silently. The installer's manifest, read out of
-# the file, asks for no administrator rights and declares DPI awareness. Per user and then for
-# all users, the installer installs, the program starts from its Start-menu entry with the
-# Linux build's dial, a reinstall into another folder leaves one copy and one uninstall entry,
-# and the uninstaller leaves nothing. The MSI installs, the program starts from its entry, a
-# rebuilt MSI of a higher version replaces it, and its uninstall leaves nothing.
+# as a student and an administrator would, each silently. The manifests of the installer and
+# of its uninstaller, read out of the files, ask for no rights (asInvoker) and declare DPI
+# awareness. Per user and then for all users, the installer installs, the program starts from
+# its Start-menu entry with the Linux build's dial, a reinstall into another folder leaves one
+# copy and one uninstall entry, and the uninstaller leaves nothing, not even the folder that
+# held the other one. The MSI names itself as the program does, installs, the program starts
+# from its entry, a rebuilt MSI of a higher version replaces it, and its uninstall leaves
+# nothing. Then each package over the others, in every order: after each step one copy, one
+# Start-menu entry and one uninstall entry that names the copy, and nothing after removal.
 # Takes from windows.sh: top, cache, build, version, setup, msi, drive and same_dial.
 # shellcheck disable=SC2154
 
@@ -21,15 +24,21 @@ fail()
     exit 1
 }
 
-manifest=$(wrestool -x --raw --type=24 "$setup" |
-    grep -oE '<requestedExecutionLevel [^>]*>|<dpiAware[^>]*>[^<]*</dpiAware>')
-echo "The installer's manifest, read out of $setup:"
-while IFS= read -r line; do
-    echo "    $line"
-done <<<"$manifest"
-grep -Eq '^<requestedExecutionLevel level="(asInvoker|highestAvailable)"' <<<"$manifest" ||
-    fail "The installer's manifest asks for administrator rights"
-grep -Eq '^<dpiAware[^>]*>true</dpiAware>$' <<<"$manifest" || fail "The installer is not DPI-aware"
+# The manifest's lines on rights and DPI of the program FILE; fails unless it asks for none.
+check_manifest()
+{
+    local manifest line
+    manifest=$(wrestool -x --raw --type=24 "$1" |
+        grep -oE '<requestedExecutionLevel [^>]*>|<dpiAware[^>]*>[^<]*</dpiAware>')
+    echo "The manifest of $2, read out of the file:"
+    while IFS= read -r line; do
+        echo "    $line"
+    done <<<"$manifest"
+    grep -Eq '^<requestedExecutionLevel level="asInvoker"' <<<"$manifest" ||
+        fail "The manifest of $2 asks for more than the user's own rights"
+    grep -Eq '^<dpiAware[^>]*>true</dpiAware>$' <<<"$manifest" || fail "$2 is not DPI-aware"
+}
+check_manifest "$setup" "the installer"
 
 uninstall='Software\Microsoft\Windows\CurrentVersion\Uninstall'
 windows_path()
@@ -45,20 +54,42 @@ user_programs=$(known_folder LOCALAPPDATA)/Programs
 user_menu=$(known_folder APPDATA)/Microsoft/Windows/Start\ Menu/Programs
 all_programs=$WINEPREFIX/drive_c/Program\ Files
 all_menu=$(known_folder ProgramData)/Microsoft/Windows/Start\ Menu/Programs
+setup_log=$(known_folder TEMP)/vilor3-setup.log
 
-# The value NAME of the installer's uninstall entry under ROOT (HKCU, HKLM), empty without one.
+# The MSI, and a rebuilt one of the next version from the same files.
+product_code()
+{
+    msiinfo export "$1" Property | tr -d '\r' | sed -n 's/^ProductCode\t//p'
+}
+next=${version%.*}.$((${version##*.} + 1))
+msi_next=$build/msi-upgrade/vilor3-$next-win64.msi
+mkdir -p "$(dirname "$msi_next")"
+bash "$top/scripts/windows-msi.sh" "$build" "$next" "$msi_next"
+msi_codes=("$(product_code "$msi")" "$(product_code "$msi_next")")
+
+# The value NAME of the uninstall entry KEY (ROOT\...\Uninstall\NAME), empty without one.
+key_value()
+{
+    wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z]* *//p"
+}
+# The value NAME of the installer's uninstall entry under ROOT (HKCU, HKLM).
 entry_value()
 {
-    wine reg query "$1\\$uninstall\\vilor3" /v "$2" 2>/dev/null | tr -d '\r' |
-        sed -n "s/^ *$2 *REG_[A-Z]* *//p"
+    key_value "$1\\$uninstall\\vilor3" "$2"
 }
-# The uninstall entries under both roots whose name is vilor3's, one a line.
+# The program's uninstall entries under both roots, the installer's and the MSI's, one a line.
 entries()
 {
     local root
     for root in HKCU HKLM; do
-        wine reg query "$root\\$uninstall" 2>/dev/null | tr -d '\r' | grep -i 'vilor' || true
+        wine reg query "$root\\$uninstall" 2>/dev/null | tr -d '\r' |
+            grep -iF -e '\vilor3' -e "${msi_codes[0]}" -e "${msi_codes[1]}" || true
     done
+}
+# The program's Start-menu entries, the user's and the machine's, one a line.
+menu_entries()
+{
+    find "$user_menu" "$all_menu" -iname '*.lnk' \( -iname 'ВИЛОР*' -o -iname 'VILOR*' \)
 }
 # Waits a while for PATH... to be gone (an uninstaller runs on from a copy of itself); fails
 # with what is still there.
@@ -92,12 +123,24 @@ start_from()
     drive "$1" "$WINEPREFIX/drive_c" wine start /wait /unix "$2"
     same_dial "$1"
 }
+# Runs the uninstall entry KEY's quiet command as Settings runs it: the quoted program, then
+# its arguments.
+quiet_uninstall()
+{
+    local quiet program arguments
+    quiet=$(key_value "$1" QuietUninstallString)
+    [[ $quiet == '"'*'" '* ]] || fail "The uninstall entry $1 has no QuietUninstallString"
+    program=${quiet#\"}
+    read -ra arguments <<<"${program#*\" }"
+    program=${program%%\"*}
+    wine "$program" "${arguments[@]}"
+}
 
 # MODE (CurrentUser, AllUsers), ROOT, PROGRAMS and MENU: install silently, start, reinstall
 # into another folder, uninstall as the entry says.
 try_installer()
 {
-    local mode=$1 root=$2 programs=$3 menu=$4 other folder link
+    local mode=$1 root=$2 programs=$3 menu=$4 other folder link size
     folder=$programs/vilor3
     link=$menu/ВИЛОР-3.lnk
     wine "$setup" /S "/$mode"
@@ -107,9 +150,16 @@ try_installer()
     [ -f "$link" ] || fail "The installer ($mode) made no Start-menu entry $link"
     [ "$(entry_value "$root" InstallLocation)" = "$(windows_path "$folder")" ] ||
         fail "No uninstall entry under $root for $folder"
+    # Settings shows the size in KiB; the folder holds about 30 MB.
+    size=$(($(entry_value "$root" EstimatedSize)))
+    if [ "$size" -le 10000 ] || [ "$size" -ge 100000 ]; then
+        fail "The uninstall entry under $root gives the size $size KiB"
+    fi
+    [ "$mode" = CurrentUser ] && check_manifest "$folder/Uninstall.exe" "the uninstaller"
     start_from "installed-$mode" "$link"
 
-    # NSIS takes /D= as it stands, so the folder's name has no space.
+    # Into a folder whose parent the install makes. NSIS takes /D= as it stands, so the
+    # folder's name has no space.
     other=$WINEPREFIX/drive_c/Lab/vilor3-$mode
     wine "$setup" /S "/$mode" "/D=$(windows_path "$other")"
     wineserver -w
@@ -120,15 +170,8 @@ try_installer()
         fail "The uninstall entry under $root does not name $other"
     [ "$(find "$menu" -name '*.lnk' | wc -l)" -eq 1 ] || fail "Not one Start-menu entry in $menu"
 
-    # As Settings runs it: the quoted program, then its arguments.
-    local quiet program arguments
-    quiet=$(entry_value "$root" QuietUninstallString)
-    [[ $quiet == '"'*'" '* ]] || fail "The uninstall entry under $root has no QuietUninstallString"
-    program=${quiet#\"}
-    read -ra arguments <<<"${program#*\" }"
-    program=${program%%\"*}
-    wine "$program" "${arguments[@]}"
-    gone "$other" "$link"
+    quiet_uninstall "$root\\$uninstall\\vilor3"
+    gone "$other" "$(dirname "$other")" "$link"
     no_keys_left
     echo "Installer, $mode: installed into $folder, started from its entry, reinstalled into" \
         "$other with one copy and one entry left, uninstalled with nothing left."
@@ -136,31 +179,33 @@ try_installer()
 try_installer CurrentUser HKCU "$user_programs" "$user_menu"
 try_installer AllUsers HKLM "$all_programs" "$all_menu"
 
-# The MSI, and a rebuilt one of the next version from the same files.
-product_code()
+# What the MSI says of itself, and what it writes in its uninstall entry.
+property()
 {
-    msiinfo export "$1" Property | tr -d '\r' | sed -n 's/^ProductCode\t//p'
+    msiinfo export "$msi" Property | tr -d '\r' | sed -n "s/^$1\t//p"
 }
-next=${version%.*}.$((${version##*.} + 1))
-msi_next=$build/msi-upgrade/vilor3-$next-win64.msi
-mkdir -p "$(dirname "$msi_next")"
-bash "$top/scripts/windows-msi.sh" "$build" "$next" "$msi_next"
+[ "$(property ProductName)" = ВИЛОР-3 ] || fail "The MSI's name is $(property ProductName)"
+[ "$(property ProductLanguage)" = 1049 ] || fail "The MSI's language is $(property ProductLanguage)"
+[ "$(property ARPNOMODIFY)" = 1 ] || fail "The MSI offers a Modify command"
+msi_entry="HKLM\\$uninstall\\${msi_codes[0]}"
 folder=$all_programs/vilor3
 wine msiexec /i "$(windows_path "$msi")" /qn
 wineserver -w
 [ -f "$folder/vilor3.exe" ] || fail "The MSI put no vilor3.exe in $folder"
 # Windows puts a per-machine MSI's entry into the machine's Start menu; Wine's msiexec puts it
 # into the user's.
-link=$(find "$all_menu" "$user_menu" -name VILOR-3.lnk | head -n1)
-[ -n "$link" ] || fail "The MSI made no Start-menu entry"
-wine reg query "HKLM\\$uninstall\\$(product_code "$msi")" >/dev/null || fail "The MSI made no uninstall entry"
+link=$(menu_entries | head -n1)
+[ "$(basename "$link")" = ВИЛОР-3.lnk ] || fail "The MSI made no Start-menu entry ВИЛОР-3: $link"
+wine reg query "$msi_entry" >/dev/null || fail "The MSI made no uninstall entry"
+[ "$(key_value "$msi_entry" InstallLocation)" = "$(windows_path "$folder")\\" ] ||
+    fail "The MSI's uninstall entry names no folder"
 start_from msi "$link"
 wine msiexec /i "$(windows_path "$msi_next")" /qn
 wineserver -w
-if wine reg query "HKLM\\$uninstall\\$(product_code "$msi")" >/dev/null 2>&1; then
+if wine reg query "$msi_entry" >/dev/null 2>&1; then
     fail "The MSI of $next left $version installed"
 fi
-wine reg query "HKLM\\$uninstall\\$(product_code "$msi_next")" /v DisplayVersion | grep -q "$next" ||
+wine reg query "HKLM\\$uninstall\\${msi_codes[1]}" /v DisplayVersion | grep -q "$next" ||
     fail "The MSI of $next is not installed"
 if [ ! -f "$folder/vilor3.exe" ] || [ ! -f "$link" ]; then
     fail "The upgrade lost the program or its entry"
@@ -168,9 +213,87 @@ fi
 wine msiexec /x "$(windows_path "$msi_next")" /qn
 wineserver -w
 gone "$folder" "$link"
-if wine reg query "HKLM\\$uninstall\\$(product_code "$msi_next")" >/dev/null 2>&1; then
-    fail "The MSI's uninstall left its uninstall entry"
-fi
 no_keys_left
-echo "MSI: installed, started from its entry, upgraded from $version to $next, uninstalled" \
-    "with nothing left."
+echo "MSI: named ВИЛОР-3, installed, started from its entry, upgraded from $version to $next," \
+    "uninstalled with nothing left."
+
+# Fails unless the one install there is KIND (CurrentUser, AllUsers, MSI), with its copy, its
+# one Start-menu entry and its one uninstall entry, which names the copy; STEP says after what.
+only()
+{
+    local kind=$1 step=$2 key want copies named
+    case $kind in
+    CurrentUser) key="HKEY_CURRENT_USER\\$uninstall\\vilor3" want=$user_programs/vilor3 ;;
+    AllUsers) key="HKEY_LOCAL_MACHINE\\$uninstall\\vilor3" want=$all_programs/vilor3 ;;
+    MSI) key="HKEY_LOCAL_MACHINE\\$uninstall\\${msi_codes[0]}" want=$all_programs/vilor3 ;;
+    esac
+    # Windows Installer's folders end in a backslash.
+    named=$(key_value "$key" InstallLocation)
+    [ "$(entries)" = "$key" ] || fail "After $step: the uninstall entries are $(entries | xargs)," \
+        "not $kind's alone"
+    [ "${named%\\}" = "$(windows_path "$want")" ] ||
+        fail "After $step: the uninstall entry does not name $want"
+    copies=$(find "$user_programs" "$all_programs" -name vilor3.exe -printf '%h\n')
+    [ "$copies" = "$want" ] || fail "After $step: copies in ${copies:-no folder}, not in $want alone"
+    [ "$(menu_entries | wc -l)" -eq 1 ] || fail "After $step: Start-menu entries $(menu_entries)"
+}
+# Runs the installer silently with ARGUMENTS...; fails unless its exit code is WANT, and where
+# it refuses, unless its log says why.
+setup_exits()
+{
+    local want=$1 status=0 reason
+    shift
+    rm -f "$setup_log"
+    wine "$setup" /S "$@" || status=$?
+    wineserver -w
+    [ "$status" -eq "$want" ] || fail "setup.exe /S $* exited with $status, not $want"
+    if [ "$want" -ne 0 ]; then
+        # The log is in UTF-16, as Notepad reads it.
+        reason=$(iconv -f UTF-16 -t UTF-8 "$setup_log" 2>/dev/null | tr -d '\r')
+        grep -q 'ВИЛОР-3' <<<"$reason" || fail "setup.exe /S $* refused without a word"
+        echo "    setup.exe /S $* refused, exit code $status: $reason"
+    fi
+}
+
+setup_exits 0
+only CurrentUser "per user"
+setup_exits 0 /AllUsers
+only AllUsers "per user, then all users"
+# A per-user install never replaces a machine-wide one, administrator or not.
+setup_exits 2
+only AllUsers "all users, then per user"
+# The MSI refuses beside setup.exe's install. Windows gives exit code 1603 and logs the
+# refusal's text; Wine's msiexec gives 67 and logs that the launch conditions failed.
+status=0
+wine msiexec /i "$(windows_path "$msi")" /qn /l* "$(windows_path "$build/msi-refused.log")" ||
+    status=$?
+wineserver -w
+[ "$status" -ne 0 ] || fail "The MSI installed beside setup.exe's install"
+grep -aq 'LaunchConditions. Return value 0' "$build/msi-refused.log" ||
+    fail "The MSI did not refuse by its launch condition: $build/msi-refused.log"
+echo "    the MSI refused, exit code $status, its log: $build/msi-refused.log"
+only AllUsers "all users, then the MSI"
+quiet_uninstall "HKLM\\$uninstall\\vilor3"
+gone "$all_programs/vilor3"
+no_keys_left
+
+wine msiexec /i "$(windows_path "$msi")" /qn
+wineserver -w
+only MSI "the MSI"
+setup_exits 2
+only MSI "the MSI, then per user"
+wine msiexec /x "$(windows_path "$msi")" /qn
+wineserver -w
+gone "$all_programs/vilor3"
+no_keys_left
+wine msiexec /i "$(windows_path "$msi")" /qn
+wineserver -w
+setup_exits 0 /AllUsers
+only AllUsers "the MSI, then all users"
+quiet_uninstall "HKLM\\$uninstall\\vilor3"
+gone "$all_programs/vilor3"
+[ -z "$(menu_entries)" ] || fail "Start-menu entries left: $(menu_entries)"
+no_keys_left
+echo "Installer and MSI over each other: per user then all users, all users then per user," \
+    "all users then the MSI, the MSI then per user, the MSI then all users: one copy, one" \
+    "Start-menu entry and one uninstall entry after each, nothing after removal."

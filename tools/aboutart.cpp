@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The About picture: the title, the dial at a sample setting and the credit lines.
+// The About picture: the title, the dial at a sample setting and the credit lines; and the
+// installer's picture beside its first and last pages, in the same colours.
 #include "tools/assetgen.h"
 
-QImage DrawAbout(const TDialPictures &dial)
+namespace {
+
+/// The dial at МК 30, ЗМПУ 120 and КУР 300, each layer turned as the program turns it.
+QImage SampleScene(const TDialPictures &dial)
 {
-    // The dial at МК 30, ЗМПУ 120 and КУР 300, each layer turned as the program turns it.
     QImage scene = dial.fon.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     {
         QPainter p(&scene);
@@ -18,14 +21,26 @@ QImage DrawAbout(const TDialPictures &dial)
             p.restore();
         }
     }
+    return scene;
+}
 
+void PaintSky(QPainter &p, const QRect &area)
+{
+    QLinearGradient sky(QPointF(0, 0), QPointF(0, area.height()));
+    sky.setColorAt(0, QColor(24, 40, 70));
+    sky.setColorAt(1, QColor(8, 14, 28));
+    p.fillRect(area, sky);
+}
+
+} // namespace
+
+QImage DrawAbout(const TDialPictures &dial)
+{
+    const QImage scene = SampleScene(dial);
     QImage img(400, 300, QImage::Format_RGB32);
     QPainter p(&img);
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    QLinearGradient sky(QPointF(0, 0), QPointF(0, 300));
-    sky.setColorAt(0, QColor(24, 40, 70));
-    sky.setColorAt(1, QColor(8, 14, 28));
-    p.fillRect(img.rect(), sky);
+    PaintSky(p, img.rect());
 
     const QColor title(246, 246, 240);
     const QColor accent(255, 150, 30);
@@ -49,5 +64,21 @@ QImage DrawAbout(const TDialPictures &dial)
     CentredText(p, QStringLiteral("vilor3 1.0"), PictureFont(15, true), QPointF(column, 224),
                 accent);
     CentredText(p, QStringLiteral("2026"), PictureFont(15, false), QPointF(column, 250), text);
+    return img;
+}
+
+QImage DrawInstallerPicture(const TDialPictures &dial)
+{
+    // 164 x 314, the size that the installer's pages give it at 100 %.
+    QImage img(164, 314, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    PaintSky(p, img.rect());
+    CentredText(p, QStringLiteral("ВИЛОР-3"), PictureFont(24, true), QPointF(82, 40),
+                QColor(246, 246, 240));
+    p.fillRect(QRectF(16, 60, 132, 2), QColor(255, 150, 30));
+    const QImage small =
+        SampleScene(dial).scaled(148, 148, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    p.drawImage(QPointF(8, 90), small);
     return img;
 }

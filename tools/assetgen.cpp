@@ -29,6 +29,7 @@ void WriteAll(const QDir &out)
     WriteBmp24(out.filePath(QStringLiteral("KZ.bmp")), dial.flat[1]);
     WriteBmp24(out.filePath(QStringLiteral("ARK.bmp")), dial.flat[2]);
     WriteProgressiveJpeg(out.filePath(QStringLiteral("about.jpg")), DrawAbout(dial), 90);
+    WriteBmp24(out.filePath(QStringLiteral("installer.bmp")), DrawInstallerPicture(dial));
 
     const TIndexedPicture icon = IndexedIcon();
     WriteIco4(out.filePath(QStringLiteral("mainicon.ico")), icon);

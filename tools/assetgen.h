@@ -56,6 +56,9 @@ TDialPictures DrawDialImages();
 /// The About picture, 400 x 300, showing the dial at a sample setting.
 QImage DrawAbout(const TDialPictures &dial);
 
+/// The installer's picture beside its first and last pages, 164 x 314.
+QImage DrawInstallerPicture(const TDialPictures &dial);
+
 /// The program icon at size x size pixels, antialiased, transparent around the face.
 QImage DrawIcon(int size);
 
