@@ -265,13 +265,13 @@ only AllUsers "all users, then per user"
 # The MSI refuses beside setup.exe's install. Windows gives exit code 1603 and logs the
 # refusal's text; Wine's msiexec gives 67 and logs that the launch conditions failed.
 status=0
-wine msiexec /i "$(windows_path "$msi")" /qn /l* "$(windows_path "$build/msi-refused.log")" ||
+wine msiexec /i "$(windows_path "$msi")" /qn "/l*" "$(windows_path "$WINEPREFIX/drive_c/msi-refused.log")" ||
     status=$?
 wineserver -w
 [ "$status" -ne 0 ] || fail "The MSI installed beside setup.exe's install"
-grep -aq 'LaunchConditions. Return value 0' "$build/msi-refused.log" ||
-    fail "The MSI did not refuse by its launch condition: $build/msi-refused.log"
-echo "    the MSI refused, exit code $status, its log: $build/msi-refused.log"
+grep -aq 'LaunchConditions. Return value 0' "$WINEPREFIX/drive_c/msi-refused.log" ||
+    fail "The MSI did not refuse by its launch condition: $WINEPREFIX/drive_c/msi-refused.log"
+echo "    the MSI refused, exit code $status, its log: $WINEPREFIX/drive_c/msi-refused.log"
 only AllUsers "all users, then the MSI"
 quiet_uninstall "HKLM\\$uninstall\\vilor3"
 gone "$all_programs/vilor3"
