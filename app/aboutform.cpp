@@ -17,7 +17,7 @@ TfmAbout::TfmAbout()
     setWindowTitle(ApplicationTitle());
     setPalette(DesignPalette());
     setAutoFillBackground(true);
-    move(304, 254);
+    MoveOuter(QPoint(304, 254));
     imAbout = new TImageControl(picture, this);
     imAbout->setObjectName(QStringLiteral("imAbout"));
     imAbout->setAccessibleName(QStringLiteral("About"));

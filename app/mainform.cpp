@@ -19,7 +19,7 @@ TfmMain::TfmMain() : TForm(TBorderStyle::Single, TCloseAction::EndProgram)
     setPalette(DesignPalette());
     setAutoFillBackground(true);
     setFont(FieldFont());
-    move(238, 150);
+    MoveOuter(QPoint(238, 150));
     resize(MainOuterWidth, MainOuterHeight);
     CreatePanel();
     WireEvents();

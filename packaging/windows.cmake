@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # The Windows program as its users get it: one folder with the program, the Qt and MinGW
-# runtime DLLs, the Qt plugins it loads, the dial images beside it and the licence texts;
+# runtime DLLs, the Qt plugins it loads, the dial images beside it, a short text saying which
+# file to start and the licence texts;
 # packed as a zip and as an NSIS installer (the MSI is made from the same folder by
 # scripts/windows-msi.sh).
 
@@ -13,6 +14,8 @@ install(FILES
     ${PROJECT_SOURCE_DIR}/assets/KZ.bmp
     ${PROJECT_SOURCE_DIR}/assets/ARK.bmp
     DESTINATION .)
+# Which of the folder's files to start, in Russian and English, in UTF-8 as Notepad reads it.
+install(FILES README.txt DESTINATION .)
 # The compiler's runtime DLLs come with their debugging symbols, which the folder does without;
 # an install strips only what the project builds itself.
 set(runtime_dlls)

@@ -4,7 +4,8 @@
 # where Wine draws the Windows frame, and in managed mode under openbox. In each the window's
 # own rectangle (GetWindowRect, asked by a small probe, windows-frame.c) is to be 714 x 554,
 # more only where the client area would then hold less than 704 x 517, the client area is to
-# lie whole on the screen with "Выход" drawn, and "Выход" ends the program.
+# lie whole on the screen with "Выход" drawn, and "Выход" ends the program; the window is to
+# stand centred on the screen with its outer size.
 # Usage: windows-frame.sh BUILD OUT   (BUILD: the Windows build with wine-run.sh; run in the
 # Wine prefix of the program's screens, with no Wine process of it left running)
 set -euo pipefail
@@ -39,7 +40,7 @@ else
     dx=0 dy=0
 fi
 echo "$MODE: $rects"
-IFS='x+ ' read -r _ ww wh _ _ _ cw ch cx cy <<<"$rects"
+IFS='x+ ' read -r _ ww wh wx wy _ cw ch cx cy <<<"$rects"
 ox=$((dx + cx)) oy=$((dy + cy))
 read -r sw sh < <(xwininfo -root | sed -n 's/.*Width: *//p; s/.*Height: *//p' | xargs)
 want_w=714 want_h=554
@@ -52,6 +53,9 @@ red=$(convert "$OUT/$MODE.png" -crop "${pw}x${ph}+$pl+$pt" +repage -fuzz 25% -fi
 status=0
 fail() { echo "  FAIL  $MODE: $*"; status=1; }
 [ "${ww}x$wh" = "${want_w}x$want_h" ] || fail "window ${ww}x$wh, wanted ${want_w}x$want_h"
+# Centred on the screen with its outer size, as Windows counts it.
+place=$(((sw - ww) / 2)),$(((sh - wh) / 2))
+[ "$wx,$wy" = "$place" ] || fail "window at $wx,$wy, wanted at $place"
 [ "$cw" -ge 704 ] && [ "$ch" -ge 517 ] && [ "$ox" -ge 0 ] && [ "$oy" -ge 0 ] &&
     [ $((ox + cw)) -le "$sw" ] && [ $((oy + ch)) -le "$sh" ] ||
     fail "client ${cw}x$ch at $ox,$oy is not whole on the ${sw}x$sh screen"

@@ -166,7 +166,15 @@ void TForm::SetOuterSize(const QSize &outer, const QSize &leastClient)
 
 void TForm::CentreOnPrimaryScreen(bool clampNegative)
 {
-    move(CentredOnPrimaryScreen(frameGeometry().size(), clampNegative));
+    MoveOuter(CentredOnPrimaryScreen(frameGeometry().size(), clampNegative));
+}
+
+void TForm::MoveOuter(const QPoint &place)
+{
+    move(place);
+    outerPlace = place;
+    if (isVisible())
+        PlaceOuter();
 }
 
 void TForm::DoCreate()
@@ -258,6 +266,8 @@ void TForm::resizeEvent(QResizeEvent *event)
 
 void TForm::showEvent(QShowEvent *)
 {
+    // Once the window system has shown the window, where Qt has placed it by then.
+    QMetaObject::invokeMethod(this, &TForm::PlaceOuter, Qt::QueuedConnection);
     // Qt's Wayland windows hold to their size hints even against the size that the compositor
     // gives a maximised or full-screen window, which the compositor takes for a protocol error.
     if (onWayland)

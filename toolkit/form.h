@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 /// An event with its sender, the window whose event fired.
 using TNotifyEvent = std::function<void(QObject *Sender)>;
@@ -107,6 +108,10 @@ class TForm : public QWidget
     /// a negative position set to 0 where `clampNegative`.
     void CentreOnPrimaryScreen(bool clampNegative);
 
+    /// Moves the window so that its outer rectangle, frame and title bar included, has its top
+    /// left corner at `place` (pixels), now or, before the window is shown, when it is.
+    void MoveOuter(const QPoint &place);
+
   protected:
     /// Runs OnCreate; called by the derived window once it and all its controls exist.
     void DoCreate();
@@ -139,6 +144,9 @@ class TForm : public QWidget
     /// The frame's margins as the window system counts the window's outer size, none before the
     /// window exists (pixels).
     QMargins SystemFrame() const;
+    /// Gives the window system the outer place asked for last, once the window exists, where
+    /// Qt's own placing misses it.
+    void PlaceOuter();
     /// On Wayland a maximise or full-screen request, from the compositor or from Qt's own title
     /// bar, frees the size, so that the compositor's answer is taken until it is undone.
     void WindowStateRequested(Qt::WindowState state);
@@ -168,4 +176,6 @@ class TForm : public QWidget
     bool askingGeometry = false;
     /// A paint of the window system's has queued OnPaint, which has not run yet.
     bool paintPending = false;
+    /// The outer place asked for that the window system has not been given yet.
+    std::optional<QPoint> outerPlace;
 };

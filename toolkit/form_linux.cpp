@@ -38,6 +38,12 @@ QMargins TForm::SystemFrame() const
     return windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
 }
 
+void TForm::PlaceOuter()
+{
+    // Qt's move places the window manager's frame, or asks the compositor, which decides.
+    outerPlace.reset();
+}
+
 bool TForm::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
 {
     // fluxbox deletes _NET_WM_STATE when a window's last state goes, where other window

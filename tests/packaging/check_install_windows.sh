@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the Windows build into a scratch folder and checks that the folder stands alone:
-# the program, the dial images, the licence texts, and every DLL that the program, its DLLs
-# and its plugins import, found in the folder or among Windows' own.
+# the program, the dial images, the text that names the file to start, the licence texts, and
+# every DLL that the program, its DLLs and its plugins import, found in the folder or among
+# Windows' own.
 # Usage: check_install_windows.sh BUILD_DIR SOURCE_DIR OBJDUMP
 set -euo pipefail
 build=$1 source=$2 objdump=$3
@@ -22,6 +23,11 @@ fail()
 for image in Fon MK KZ ARK; do
     cmp -s "$root/$image.bmp" "$source/assets/$image.bmp" || fail "$image.bmp is not the dial's"
 done
+# Both languages name the program file to start.
+if [ "$(grep -c 'vilor3\.exe' "$root/README.txt")" -lt 2 ] ||
+    ! grep -q 'Чтобы запустить' "$root/README.txt" || ! grep -q 'To start' "$root/README.txt"; then
+    fail "README.txt does not name vilor3.exe in Russian and English"
+fi
 for plugin in platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
     [ -f "$root/$plugin" ] || fail "no $plugin"
 done
