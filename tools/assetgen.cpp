@@ -43,6 +43,11 @@ void WriteAll(const QDir &out)
         if (size != 128)
             others.push_back(image);
     }
+    // Beside the design's 16-colour image, the 32-pixel one with soft edges that Windows takes
+    // wherever the display has more colours.
+    const QImage argb32 = DrawIcon(32);
+    SavePng(argb32, out.filePath(QStringLiteral("icons/vilor3-32-argb.png")));
+    others.push_back(argb32);
     WriteProgramIcon(out.filePath(QStringLiteral("vilor3.ico")), icon, others);
 
     WriteBmp4(out.filePath(QStringLiteral("left-arrow.bmp")), LeftArrow());

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Tests of the Windows program file's resources: its first icon group is the program's icon, image
-// for image as the icon file holds it, and the system draws it as the design's 16-colour icon;
-// its version, as the system's own version calls read it for Explorer's Details.
+// for image as the icon file holds it, the system draws its 16-colour image as the design's icon
+// and takes the 32-bit image at 32 pixels; its version, as the system's own version calls read it
+// for Explorer's Details.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -94,6 +95,7 @@ class TestProgramFile : public QObject
     void iconImages_data();
     void iconImages();
     void drawnAsTheDesignIcon();
+    void softImageTakenAt32();
     void fixedVersion();
     void versionTexts_data();
     void versionTexts();
@@ -148,8 +150,8 @@ void TestProgramFile::iconImages_data()
     QTest::addColumn<int>("entry");
     QTest::addColumn<int>("side"); // pixels
     QTest::addColumn<int>("bitCount");
-    const QList<std::pair<int, int>> images{{32, 4},  {16, 32}, {20, 32}, {24, 32},
-                                            {40, 32}, {48, 32}, {64, 32}, {256, 32}};
+    const QList<std::pair<int, int>> images{{32, 4},  {16, 32}, {20, 32},  {24, 32}, {40, 32},
+                                            {48, 32}, {64, 32}, {256, 32}, {32, 32}};
     for (int i = 0; i < images.size(); ++i)
         QTest::addRow("%d x %d, %d bits", images[i].first, images[i].first, images[i].second)
             << i << images[i].first << images[i].second;
@@ -176,10 +178,16 @@ void TestProgramFile::iconImages()
 
 void TestProgramFile::drawnAsTheDesignIcon()
 {
-    // At 32 pixels the system picks the 16-colour image, and draws what Qt reads from it.
+    // The 16-colour image, the group's first, as the system draws it: what Qt reads from it.
+    const QByteArray dir =
+        Resource(program, reinterpret_cast<const wchar_t *>(group.utf16()), RT_GROUP_ICON);
+    QVERIFY(dir.size() >= 6 + 14);
+    QCOMPARE(U16(dir, 6 + 6), 4u);
+    QByteArray image = Resource(program, MAKEINTRESOURCEW(U16(dir, 6 + 12)), RT_ICON);
+    QVERIFY(!image.isEmpty());
     HICON drawn =
-        static_cast<HICON>(::LoadImageW(program, reinterpret_cast<const wchar_t *>(group.utf16()),
-                                        IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR));
+        ::CreateIconFromResourceEx(reinterpret_cast<PBYTE>(image.data()), DWORD(image.size()), TRUE,
+                                   0x00030000, 32, 32, LR_DEFAULTCOLOR);
     QVERIFY(drawn != nullptr);
     const QImage system = DrawnOnWhite(drawn);
     ::DestroyIcon(drawn);
@@ -195,6 +203,24 @@ void TestProgramFile::drawnAsTheDesignIcon()
         p.drawImage(0, 0, design);
     }
     QCOMPARE(system, onWhite);
+}
+
+void TestProgramFile::softImageTakenAt32()
+{
+    // Where the display has more than 16 colours, the system takes the 32-bit image at 32
+    // pixels, with its soft edges, and not the design's.
+    QByteArray dir =
+        Resource(program, reinterpret_cast<const wchar_t *>(group.utf16()), RT_GROUP_ICON);
+    const int taken = ::LookupIconIdFromDirectoryEx(reinterpret_cast<PBYTE>(dir.data()), TRUE, 32,
+                                                    32, LR_DEFAULTCOLOR);
+    QVERIFY(taken != 0);
+    int soft = 0;
+    for (qsizetype at = 6; at + 14 <= dir.size(); at += 14) {
+        if (uchar(dir[at]) == 32 && U16(dir, at + 6) == 32)
+            soft = int(U16(dir, at + 12));
+    }
+    QVERIFY2(soft != 0, "no 32-bit image of 32 pixels");
+    QCOMPARE(taken, soft);
 }
 
 void TestProgramFile::fixedVersion()

@@ -198,6 +198,7 @@ void TestPictures::programFileIcon_data()
     for (int size : {16, 20, 24, 40, 48, 64, 256})
         QTest::newRow(qPrintable(QStringLiteral("%1, PNG").arg(size)))
             << entry++ << size << QStringLiteral("icons/vilor3-%1.png").arg(size);
+    QTest::newRow("32, PNG") << entry << 32 << "icons/vilor3-32-argb.png";
 }
 
 void TestPictures::programFileIcon()
@@ -207,16 +208,16 @@ void TestPictures::programFileIcon()
     QFETCH(int, size);
     QFETCH(QString, source);
     const QByteArray b = ReadAsset(QStringLiteral("vilor3.ico"));
-    QVERIFY(b.size() >= 6 + 8 * 16);
+    QVERIFY(b.size() >= 6 + 9 * 16);
     QCOMPARE(U16(b, 0), 0u);
     QCOMPARE(U16(b, 2), 1u);
-    QCOMPARE(U16(b, 4), 8u);
+    QCOMPARE(U16(b, 4), 9u);
     const qsizetype dir = 6 + 16 * entry;
     QCOMPARE(static_cast<uint8_t>(b[dir]), size & 0xff); // 256 is written as 0
     QCOMPARE(static_cast<uint8_t>(b[dir + 1]), size & 0xff);
     QCOMPARE(U16(b, dir + 4), 1u);
     const qsizetype bytes = U32(b, dir + 8), at = U32(b, dir + 12);
-    QVERIFY(at >= 6 + 8 * 16 && at + bytes <= b.size());
+    QVERIFY(at >= 6 + 9 * 16 && at + bytes <= b.size());
     const QByteArray image = b.mid(at, bytes);
     if (entry == 0) {
         QCOMPARE(static_cast<uint8_t>(b[dir + 2]), 16);
