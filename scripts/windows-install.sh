@@ -39,6 +39,15 @@ check_manifest()
     grep -Eq '^<dpiAware[^>]*>true</dpiAware>$' <<<"$manifest" || fail "$2 is not DPI-aware"
 }
 check_manifest "$setup" "the installer"
+# The installer's version resource, as Explorer's Details show it: each string after its name,
+# which follows its length and type.
+details=$(wrestool -x --raw --type=16 "$setup" | iconv -f UTF-16LE -t UTF-8 -c | tr '\0' '\n' |
+    grep -av '^$' | sed 's/^.*\x01//')
+for field in "ProductName ВИЛОР-3" "ProductVersion $version" "FileDescription Установка ВИЛОР-3"; do
+    [ "$(grep -ax -A1 "${field%% *}" <<<"$details" | tail -n1)" = "${field#* }" ] ||
+        fail "The installer's version resource lacks $field"
+done
+echo "The installer's version resource names ВИЛОР-3 $version"
 
 uninstall='Software\Microsoft\Windows\CurrentVersion\Uninstall'
 windows_path()
