@@ -116,6 +116,8 @@ time.sleep(0.5)
 check("sbFlight again: still flying", down(flight) and not down(stop) and value(kur) < 179)
 act(stop)
 check("sbStop: stopped, fields enabled", wait_for(idle))
+# A stop taken up in the pause before a step lets that step complete, one degree on.
+time.sleep(0.5)
 stopped_at = value(kur)
 time.sleep(1)
 check(f"КУР stays at {stopped_at}", value(kur) == stopped_at and stopped_at < 179)
