@@ -15,7 +15,7 @@ cmake --build "$top/build-sanitize" -j"$jobs"
 
 bash "$top/scripts/fuzz.sh" 60
 
-ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$top/scripts/lsan.supp" \
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$top/scripts/data/lsan.supp" \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$top/build-sanitize" --output-on-failure -j"$jobs"
 ctest --test-dir "$top/build" --output-on-failure -j"$jobs"

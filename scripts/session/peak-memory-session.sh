@@ -8,8 +8,8 @@ set -u
 unset QT_QPA_PLATFORM
 openbox >/dev/null 2>&1 &
 sleep 1
-# shellcheck source=scripts/desktop-lib.sh
-source "$TOP/scripts/desktop-lib.sh"
+# shellcheck source=scripts/lib/desktop-lib.sh
+source "$TOP/scripts/lib/desktop-lib.sh"
 for set in declared accepted linked shipped; do
     (cd "$WORK/$set" && exec /usr/bin/time -v -o "$WORK/$set.time" "$BUILD/app/vilor3") \
         >/dev/null 2>&1 &

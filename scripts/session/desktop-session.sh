@@ -6,10 +6,10 @@
 # screenshots and logs into SHOTS; appends "DESKTOP CHECKS FAILURES ROUND_TRIPS" to
 # SHOTS/figures. Exits non-zero if any check failed.
 set -euo pipefail
-# shellcheck source=scripts/desktop-lib.sh
-source "$TOP/scripts/desktop-lib.sh"
-# shellcheck source=scripts/desktop-requests.sh
-source "$TOP/scripts/desktop-requests.sh"
+# shellcheck source=scripts/lib/desktop-lib.sh
+source "$TOP/scripts/lib/desktop-lib.sh"
+# shellcheck source=scripts/lib/desktop-requests.sh
+source "$TOP/scripts/lib/desktop-requests.sh"
 s=${QT_SCALE_FACTOR:-1}
 failed=0 checks=0 failures=0 trips=0
 declare win ox oy # the main window and its client area's origin, as find_main_window sets them

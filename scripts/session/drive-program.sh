@@ -7,7 +7,7 @@
 # Exits non-zero unless the program ended by it with exit code 0.
 # Usage: drive-program.sh OUT COMMAND...   (run in the folder the program is to start in)
 set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
+top=$(cd "$(dirname "$0")/../.." && pwd)
 out=$1
 shift
 mkdir -p "$out"
@@ -15,7 +15,7 @@ openbox >/dev/null 2>&1 &
 sleep 1
 "$@" >"$out/program.log" 2>&1 &
 program=$!
-source "$top/scripts/desktop-lib.sh"
+source "$top/scripts/lib/desktop-lib.sh"
 find_main_window win ox oy
 
 # The dial is the 507-pixel square at (8, 8) of the client area.
