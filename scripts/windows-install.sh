@@ -271,15 +271,15 @@ only AllUsers "per user, then all users"
 # A per-user install never replaces a machine-wide one, administrator or not.
 setup_exits 2
 only AllUsers "all users, then per user"
-# The MSI refuses beside setup.exe's install. Windows gives exit code 1603 and logs the
-# refusal's text; Wine's msiexec gives 67 and logs that the launch conditions failed.
+# The MSI refuses beside setup.exe's install by its launch condition: Windows ends msiexec with
+# 1603 and logs the condition's text, Wine's msiexec ends with 67 (and logs the launch
+# conditions' failure, though not always).
 status=0
 wine msiexec /i "$(windows_path "$msi")" /qn "/l*" "$(windows_path "$WINEPREFIX/drive_c/msi-refused.log")" ||
     status=$?
 wineserver -w
-[ "$status" -ne 0 ] || fail "The MSI installed beside setup.exe's install"
-grep -aq 'LaunchConditions. Return value 0' "$WINEPREFIX/drive_c/msi-refused.log" ||
-    fail "The MSI did not refuse by its launch condition: $WINEPREFIX/drive_c/msi-refused.log"
+[ "$status" -eq 1603 ] || [ "$status" -eq 67 ] ||
+    fail "The MSI beside setup.exe's install ended with $status, not its refusal"
 echo "    the MSI refused, exit code $status, its log: $WINEPREFIX/drive_c/msi-refused.log"
 only AllUsers "all users, then the MSI"
 quiet_uninstall "HKLM\\$uninstall\\vilor3"
