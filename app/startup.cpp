@@ -19,10 +19,11 @@ int RunProgram()
 
     const std::unique_ptr<TfmAbout> about(fmAbout = new TfmAbout);
     fmAbout->Show();
-    PaintAtOnce(fmAbout);
 
-    const std::unique_ptr<TfmMain> main(new TfmMain);
-    fmAbout->hide();
-    fmMain->show();
-    return TApplication::exec();
+    std::unique_ptr<TfmMain> main;
+    return ExecAfterSplash(fmAbout, [&main] {
+        main.reset(new TfmMain);
+        fmAbout->hide();
+        fmMain->show();
+    });
 }
