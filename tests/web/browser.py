@@ -15,6 +15,9 @@ import time
 import zlib
 
 
+CONTROL = 2  # the DevTools protocol's modifier bit for Ctrl
+
+
 class TServer:
     """Serves a folder on 127.0.0.1 at a free port, as any static server would (the wasm file as
     application/wasm), and counts nothing else."""
@@ -135,9 +138,13 @@ class TBrowser:
             time.sleep(0.02)
         return time.monotonic() - start
 
-    def screenshot(self):
-        """The page's picture as it stands, an RGB TPicture in device pixels."""
-        data = self.call('Page.captureScreenshot', format='png')['data']
+    def screenshot(self, clip=None):
+        """The page's picture as it stands, or a rectangle of it (x, y, width, height in CSS
+        pixels), an RGB TPicture in device pixels."""
+        params = {'format': 'png', 'optimizeForSpeed': True}
+        if clip:
+            params['clip'] = dict(zip(('x', 'y', 'width', 'height'), clip), scale=1)
+        data = self.call('Page.captureScreenshot', **params)['data']
         return read_png(base64.b64decode(data))
 
     def click(self, x, y, button='left'):
@@ -153,10 +160,11 @@ class TBrowser:
                   touchPoints=[{'x': x, 'y': y}])
         self.call('Input.dispatchTouchEvent', type='touchEnd', touchPoints=[])
 
-    def key(self, name, code, key_code, text=''):
-        """A key press and release: `name` the DOM key, `code` the DOM code."""
+    def key(self, name, code, key_code, text='', modifiers=0):
+        """A key press and release: `name` the DOM key, `code` the DOM code, `modifiers` a sum
+        of CONTROL and the like."""
         params = {'key': name, 'code': code, 'windowsVirtualKeyCode': key_code,
-                  'nativeVirtualKeyCode': key_code}
+                  'nativeVirtualKeyCode': key_code, 'modifiers': modifiers}
         self.call('Input.dispatchKeyEvent', type='keyDown' if text else 'rawKeyDown',
                   text=text, unmodifiedText=text, **params)
         self.call('Input.dispatchKeyEvent', type='keyUp', **params)
