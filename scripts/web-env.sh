@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # Sourced: the environment that Debian's emscripten 3.1.6 needs on Debian 12, whose node is 20.
 # Qt's configure and toolchain look for the compiler under $EMSDK/upstream/emscripten, so EMSDK
 # is a folder in the cache that points there at Debian's emscripten.

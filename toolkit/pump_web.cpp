@@ -2,12 +2,14 @@
 // The browser's paced loop and quit. A browser delivers input only once the program has returned
 // to it, so a paced loop cannot run nested: its passes run from the main loop by a timer, and the
 // program keeps the nesting's promise itself, a quit asked for while a loop runs waiting for the
-// loop's end.
+// loop's end. The program's end is the page's: the runtime exits, and the page says so.
 #include "toolkit/pump.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTimer>
+
+#include <emscripten.h>
 
 namespace {
 
@@ -16,6 +18,12 @@ QDeadlineTimer NextPass;
 
 // Paced loops begun and not yet ended.
 int LoopsRunning;
+
+// Ends the program from the browser's own loop, outside whatever event run asked for it.
+void EndProgramSoon()
+{
+    emscripten_async_call([](void *) { emscripten_force_exit(0); }, nullptr, 0);
+}
 
 void StartForNextPass(QTimer *timer)
 {
@@ -41,7 +49,7 @@ void TPump::RunPaced(int pace, std::function<bool()> pass, std::function<void()>
                          --LoopsRunning;
                          done();
                          if (QuitNoted && LoopsRunning == 0)
-                             QCoreApplication::exit(0);
+                             EndProgramSoon();
                      });
     StartForNextPass(timer);
 }
@@ -50,5 +58,5 @@ void TPump::Terminate()
 {
     NoteQuit();
     if (LoopsRunning == 0)
-        QCoreApplication::exit(0);
+        EndProgramSoon();
 }
