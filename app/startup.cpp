@@ -20,10 +20,10 @@ int RunProgram()
     const std::unique_ptr<TfmAbout> about(fmAbout = new TfmAbout);
     fmAbout->Show();
 
-    std::unique_ptr<TfmMain> main;
-    return ExecAfterSplash(fmAbout, [&main] {
-        main.reset(new TfmMain);
+    return ExecAfterSplash(fmAbout, [] {
+        std::unique_ptr<QWidget> main(new TfmMain);
         fmAbout->hide();
         fmMain->show();
+        return main;
     });
 }

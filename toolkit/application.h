@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 /// The application object: an error raised by any handler it dispatches, EError or any other
 /// standard exception (ErrorMessage), is shown in the standard error box, and the event loop
@@ -51,10 +52,12 @@ QPoint CentredOnPrimaryScreen(const QSize &window, bool clampNegative);
 void PaintAtOnce(QWidget *window);
 
 /// The start-up's last stretch: puts `splash`, just shown, on the screen (PaintAtOnce), runs
-/// `then` while it stands there, and runs the event loop, returning its exit code. A browser
-/// shows a picture only once the program has returned to it: there the event loop starts first
-/// and runs `then` once the splash's frame has been presented.
-int ExecAfterSplash(QWidget *splash, const std::function<void()> &then);
+/// `makeMain` while it stands there, and runs the event loop, returning its exit code; the main
+/// window that `makeMain` returns is destroyed after the loop. A browser shows a picture only
+/// once the program has returned to it: there the event loop starts first and runs `makeMain`
+/// once the splash's frame has been presented, or two seconds after, and the main window lives
+/// as long as the page.
+int ExecAfterSplash(QWidget *splash, const std::function<std::unique_ptr<QWidget>()> &makeMain);
 
 /// The text of the error box: the message, with a full stop added when its last character
 /// sorts after ".".

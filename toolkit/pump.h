@@ -9,7 +9,9 @@
 #include <functional>
 
 /// The event pump, which TApplication is too: the program calls it TApplication::ProcessMessages
-/// where it has the application object, TPump::ProcessMessages where it has no widgets.
+/// where it has the application object, TPump::ProcessMessages where it has no widgets. In a
+/// browser an event run takes up no input, which comes only once the program has returned to the
+/// browser: it runs Qt's own posted events and timers.
 class TPump
 {
   public:

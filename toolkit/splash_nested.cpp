@@ -2,9 +2,9 @@
 // The start-up's last stretch on a desktop, where the splash stands on the screen at once.
 #include "toolkit/application.h"
 
-int ExecAfterSplash(QWidget *splash, const std::function<void()> &then)
+int ExecAfterSplash(QWidget *splash, const std::function<std::unique_ptr<QWidget>()> &makeMain)
 {
     PaintAtOnce(splash);
-    then();
+    const std::unique_ptr<QWidget> main = makeMain();
     return TApplication::exec();
 }

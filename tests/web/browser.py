@@ -7,6 +7,7 @@ import functools
 import http.server
 import json
 import os
+import select
 import shutil
 import subprocess
 import tempfile
@@ -15,6 +16,7 @@ import time
 import zlib
 
 
+REPLY_TIMEOUT = 60  # seconds that Chromium may take for one answer, on a busy machine
 CONTROL = 2  # the DevTools protocol's modifier bit for Ctrl
 
 
@@ -44,7 +46,7 @@ class _TQuietHandler(http.server.SimpleHTTPRequestHandler):
 class TBrowser:
     """One headless Chromium with one page, at a device pixel ratio of `scale`."""
 
-    def __init__(self, width, height, scale=1, program='chromium'):
+    def __init__(self, width, height, scale=1, program='chromium', flags=()):
         self.profile = tempfile.mkdtemp(prefix='vilor3-chromium-')
         # Chromium reads its commands from descriptor 3 and writes its replies to 4; the pipe's
         # own ends are moved out of their way first.
@@ -57,7 +59,7 @@ class TBrowser:
              '--no-first-run', '--no-default-browser-check', '--disable-extensions',
              '--hide-scrollbars', '--force-device-scale-factor=%g' % scale,
              '--window-size=%d,%d' % (width, height), '--user-data-dir=' + self.profile,
-             'about:blank'],
+             *flags, 'about:blank'],
             pass_fds=(commands_r, replies_w), stdin=subprocess.DEVNULL,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(commands_r)
@@ -91,6 +93,8 @@ class TBrowser:
 
     def _read_message(self):
         while b'\0' not in self.buffer:
+            if not select.select([self.replies], [], [], REPLY_TIMEOUT)[0]:
+                raise RuntimeError('Chromium gave no answer for %d s' % REPLY_TIMEOUT)
             chunk = self.replies.read(1 << 16)
             if not chunk:
                 raise RuntimeError('Chromium closed its DevTools pipe')
@@ -132,11 +136,15 @@ class TBrowser:
     def wait_for(self, expression, timeout=60):
         """Waits until a JavaScript expression is true; returns the seconds it took."""
         start = time.monotonic()
-        while not self.evaluate(expression):
+        while True:
+            try:
+                if self.evaluate(expression):
+                    return time.monotonic() - start
+            except RuntimeError:  # the page is not there yet
+                pass
             if time.monotonic() - start > timeout:
                 raise RuntimeError('timed out waiting for ' + expression)
             time.sleep(0.02)
-        return time.monotonic() - start
 
     def screenshot(self, clip=None):
         """The page's picture as it stands, or a rectangle of it (x, y, width, height in CSS
@@ -195,6 +203,15 @@ class TPicture:
         rows = [self.rgb[3 * ((y + r) * self.width + x):3 * ((y + r) * self.width + x + width)]
                 for r in range(height)]
         return TPicture(width, height, b''.join(rows))
+
+    def doubled(self):
+        """Every pixel as a square of four: what a scale of 2 makes of the picture."""
+        rows = []
+        for y in range(self.height):
+            row = self.rgb[3 * y * self.width:3 * (y + 1) * self.width]
+            wide = b''.join(row[i:i + 3] * 2 for i in range(0, len(row), 3))
+            rows += [wide, wide]
+        return TPicture(2 * self.width, 2 * self.height, b''.join(rows))
 
     def differing(self, other):
         """How many pixels differ from a picture of the same size."""

@@ -18,8 +18,15 @@ import browser
 PAGE_WIDTH, PAGE_HEIGHT = 1000, 700
 # The scene (the whole dial) in the main window's client area.
 DIAL = (8, 8, 500, 500)
-# The panel, less the rows whose text the browser draws without smoothing (see panel_rows).
+# The panel.
 PANEL = (518, 0, 192, 517)
+# The controls that draw text, where the browser's glyphs differ from the desktop's smoothed
+# ones (the whole control; a group box's caption row only). Elsewhere the panel is the native's.
+TEXT_CONTROLS = ('Label', 'lb', 'sbMKSet', 'sbARKSet', 'sbKZSet', 'sbZero', 'sbExit', 'sbAbout',
+                 'seMK', 'seARK', 'seKZ', 'rgSet')
+CAPTION_ROWS = 16
+# The readouts size themselves to their text, which comes out this much wider in the browser.
+READOUT_GROWTH = 16
 FLIGHT_PACE = 0.050  # seconds: the program's FlightPaceDefault
 
 
@@ -63,8 +70,10 @@ class TNative:
 class TPage:
     """The program's page in the browser, its window's client area found on the screen."""
 
-    def __init__(self, server, program):
-        self.browser = browser.TBrowser(PAGE_WIDTH, PAGE_HEIGHT, program=program)
+    def __init__(self, server, program, scale=1, flags=(), before=None):
+        self.browser = browser.TBrowser(PAGE_WIDTH, PAGE_HEIGHT, scale, program, flags)
+        if before:
+            self.browser.call('Page.addScriptToEvaluateOnNewDocument', source=before)
         start = time.monotonic()
         self.browser.navigate(server.url + 'index.html')
         self.origin = None
@@ -138,15 +147,48 @@ def check(name, ok, detail=''):
         failures.append(name)
 
 
-def compare(name, page_client, native_client, panel=True):
-    """The dial must be the native's to the pixel; the panel's differing pixels are counted
-    and must lie in its text only."""
+def text_areas(controls):
+    areas = []
+    for name, (x, y, w, h) in controls.items():
+        if name.startswith('lb'):
+            areas.append((x, y, w + READOUT_GROWTH, h))
+        elif name.startswith(TEXT_CONTROLS):
+            areas.append((x, y, w, h))
+        elif name.startswith('GroupBox'):
+            areas.append((x, y, w, CAPTION_ROWS))
+    return areas
+
+
+def bounds(points):
+    xs = [x for x, _ in points]
+    ys = [y for _, y in points]
+    return '%d..%d x %d..%d' % (min(xs), max(xs), min(ys), max(ys))
+
+
+def compare(name, page_client, native_client, controls, previous=None):
+    """The dial must be the native's to the pixel, and have changed since `previous` where
+    given; in the panel, pixels may differ only inside the controls that draw text."""
     dial = page_client.crop(*DIAL).differing(native_client.crop(*DIAL))
     check(name + ': dial', dial == 0, '%d pixels off' % dial)
-    if panel:
-        off = page_client.crop(*PANEL).differing(native_client.crop(*PANEL))
-        print('     %s: panel %d of %d pixels differ (text smoothing)' %
-              (name, off, PANEL[2] * PANEL[3]))
+    if previous is not None:
+        check(name + ': the dial has changed', dial_key(native_client) != dial_key(previous))
+    if controls is None:
+        return
+    areas = text_areas(controls)
+    x0, y0, w, h = PANEL
+    text = other = 0
+    where = []
+    for y in range(y0, y0 + h):
+        for x in range(x0, x0 + w):
+            if page_client.pixel(x, y) != native_client.pixel(x, y):
+                if any(ax <= x < ax + aw and ay <= y < ay + ah for ax, ay, aw, ah in areas):
+                    text += 1
+                else:
+                    other += 1
+                    where.append((x, y))
+    check(name + ': the panel differs in its text only', other == 0,
+          '%d pixels differ in text, %d elsewhere%s' % (
+              text, other, ', within %s' % bounds(where) if where else ''))
 
 
 def centre(rect):
@@ -161,6 +203,41 @@ def field_point(rect):
 
 def dial_key(picture):
     return picture.crop(*DIAL).rgb
+
+
+def check_scale_2(server, program, rest, origin):
+    """At a device pixel ratio of 2 the dial is the native one pixel-doubled."""
+    page = TPage(server, program, scale=2)
+    try:
+        page.browser.wait_for("document.getElementById('notice').style.display == 'none'", 120)
+        x, y, w, h = DIAL
+        want = rest.crop(*DIAL).doubled()
+        deadline = time.monotonic() + 30
+        while True:
+            got = page.browser.screenshot((origin[0] + x, origin[1] + y, w, h))
+            off = got.differing(want) if (got.width, got.height) == (2 * w, 2 * h) else -1
+            if off == 0 or time.monotonic() > deadline:
+                break
+            time.sleep(0.5)
+        check('at a device pixel ratio of 2, the dial pixel-doubled', off == 0,
+              '%d pixels off' % off if off >= 0 else 'picture of %dx%d' % (got.width, got.height))
+    finally:
+        page.close()
+
+
+def check_refusal(server, program, word, flags=(), before=None):
+    """Without WebAssembly or WebGL the page says what is missing instead of staying blank."""
+    page = TPage(server, program, flags=flags, before=before)
+    try:
+        page.browser.wait_for("document.getElementById('notice').style.display != 'none' && "
+                              "document.getElementById('text').textContent.includes('%s')"
+                              % word, 60)
+        text = page.browser.evaluate("document.getElementById('text').textContent")
+        check('without %s the page says so' % word, True, text[:60] + '…')
+    except RuntimeError as error:
+        check('without %s the page says so' % word, False, str(error)[:200])
+    finally:
+        page.close()
 
 
 def main():
@@ -184,7 +261,7 @@ def main():
         outer_left = (PAGE_WIDTH - rest.width) // 2
         check('the window centred across the page', abs(x - outer_left) <= 8,
               'client at %d, %d' % (x, y))
-        compare('at rest', page.client(), rest)
+        compare('at rest', page.client(), rest, controls)
 
         # Settings typed and applied: КУР 30, then МК 90.
         for field, button, text in (('seARK', 'sbARKSet', '30'), ('seMK', 'sbMKSet', '90')):
@@ -195,13 +272,16 @@ def main():
             page.click(*centre(controls[button]))
             native.command('click %d %d' % centre(controls[button]))
         time.sleep(0.5)
-        compare('after КУР 30 and МК 90', page.client(), native.shot())
+        previous = native.shot()
+        compare('after КУР 30 and МК 90', page.client(), previous, controls, rest)
 
         # The arrows, then a click and a tap on the dial with each choice of the radio group.
         page.click(*centre(controls['sbKZPlus']))
         native.command('click %d %d' % centre(controls['sbKZPlus']))
         time.sleep(0.3)
-        compare('after ЗМПУ\'s arrow', page.client(), native.shot())
+        shot = native.shot()
+        compare('after ЗМПУ\'s arrow', page.client(), shot, controls, previous)
+        previous = shot
         radio = controls['rgSet']
         items = [(radio[0] + 20, radio[1] + 28 + 23 * i) for i in range(3)]
         for item, (point, touch) in enumerate((((400, 150), False), ((120, 300), True),
@@ -211,8 +291,10 @@ def main():
             (page.tap if touch else page.click)(*point)
             native.command('click %d %d' % point)
             time.sleep(0.4)
+            shot = native.shot()
             compare('after a %s on the dial, item %d' % ('tap' if touch else 'click', item),
-                    page.client(), native.shot())
+                    page.client(), shot, controls, previous)
+            previous = shot
 
         # Back to КУР by click; the flight's references: КУР 300 down to 181 at МК 90.
         page.click(*items[0])
@@ -224,7 +306,7 @@ def main():
         page.click(*centre(controls['sbARKSet']))
         native.command('click %d %d' % centre(controls['sbARKSet']))
         time.sleep(0.3)
-        compare('before the flight, КУР 300', page.client(), native.shot())
+        compare('before the flight, КУР 300', page.client(), native.shot(), controls)
         by_dial = {}
         for kur in range(181, 301):
             native.command('kur %d' % kur)
@@ -259,7 +341,7 @@ def main():
                   'of %.0f ms' % (300 - kur, stopped_at, 1000 * stopped_at / max(300 - kur, 1),
                                   1000 * FLIGHT_PACE))
             native.command('kur %d' % kur)
-            compare('after the cross', after_cross, native.shot(), panel=False)
+            compare('after the cross', after_cross, native.shot(), None)
 
         # "Выход" during a flight: the flight goes on to its end, then the program ends and
         # the page says so.
@@ -280,6 +362,13 @@ def main():
     finally:
         page.close()
         native.close()
+    try:
+        check_scale_2(server, program, rest, page.origin)
+        # A browser without WebAssembly, as an old one is; WebGL turned off, as in some locked
+        # down browsers.
+        check_refusal(server, program, 'WebAssembly', before='delete window.WebAssembly;')
+        check_refusal(server, program, 'WebGL', flags=['--disable-webgl', '--disable-3d-apis'])
+    finally:
         server.close()
     if failures:
         print('%d browser checks failed: %s' % (len(failures), ', '.join(failures)))
