@@ -2,6 +2,8 @@
 // The start-up's last stretch on a desktop, where the splash stands on the screen at once.
 #include "toolkit/application.h"
 
+#include <QWidget>
+
 int ExecAfterSplash(QWidget *splash, const std::function<std::unique_ptr<QWidget>()> &makeMain)
 {
     PaintAtOnce(splash);
