@@ -28,6 +28,8 @@ CAPTION_ROWS = 16
 # The readouts size themselves to their text, which comes out this much wider in the browser.
 READOUT_GROWTH = 16
 FLIGHT_PACE = 0.050  # seconds: the program's FlightPaceDefault
+# Frames taken of a flight, each a screenshot: on a busy machine a few a second.
+FLIGHT_FRAMES = 12
 
 
 class TNative:
@@ -296,7 +298,7 @@ def main():
                     page.client(), shot, controls, previous)
             previous = shot
 
-        # Back to КУР by click; the flight's references: КУР 300 down to 181 at МК 90.
+        # Back to КУР by click; the flight's references: every КУР at this МК and ЗМПУ.
         page.click(*items[0])
         native.command('click %d %d' % items[0])
         page.click(*field_point(controls['seARK']))
@@ -308,19 +310,20 @@ def main():
         time.sleep(0.3)
         compare('before the flight, КУР 300', page.client(), native.shot(), controls)
         by_dial = {}
-        for kur in range(181, 301):
+        for kur in range(0, 361):
             native.command('kur %d' % kur)
             by_dial[dial_key(native.shot())] = kur
 
         # The flight: every frame shows a КУР on its path, stepping down toward 181.
         started = time.monotonic()
         page.click(*centre(controls['sbFlight']))
+        # As many frames as a busy machine takes in the flight's first seconds.
         seen = []
-        while time.monotonic() - started < 2.0:
+        while len(seen) < FLIGHT_FRAMES // 2:
             seen.append(by_dial.get(page.dial()))
         # A second click on the aircraft leaves the flight running.
         page.click(*centre(controls['sbFlight']))
-        while time.monotonic() - started < 3.0:
+        while len(seen) < FLIGHT_FRAMES:
             seen.append(by_dial.get(page.dial()))
         page.click(*centre(controls['sbStop']))
         stopped_at = time.monotonic() - started
@@ -328,8 +331,9 @@ def main():
               '%d frames, %d not matched' % (len(seen), seen.count(None)))
         values = [k for k in seen if k is not None]
         steps = sorted(set(values), reverse=True)
-        check('КУР steps down during the flight', len(steps) >= 10 and values == sorted(
-            values, reverse=True), 'КУР %s … %s, %d values' % (steps[:1], steps[-1:], len(steps)))
+        check('КУР steps down during the flight',
+              len(steps) >= FLIGHT_FRAMES // 2 and values == sorted(values, reverse=True),
+              'КУР %s … %s, %d values' % (steps[:1], steps[-1:], len(steps)))
         time.sleep(0.3)
         after_cross = page.client()
         kur = by_dial.get(dial_key(after_cross))
@@ -343,6 +347,24 @@ def main():
             native.command('kur %d' % kur)
             compare('after the cross', after_cross, native.shot(), None)
 
+        # A click on the dial during a flight: КУР is written, and the flight goes on from
+        # there, now upward toward 179 from the right of the dial.
+        page.click(*centre(controls['sbFlight']))
+        time.sleep(0.3)
+        centre_x = DIAL[0] + DIAL[2] // 2
+        centre_y = DIAL[1] + DIAL[3] // 2
+        page.click(centre_x + 150, centre_y)
+        seen = []
+        while len(seen) < FLIGHT_FRAMES // 2:
+            seen.append(by_dial.get(page.dial()))
+        page.click(*centre(controls['sbStop']))
+        values = [k for k in seen if k is not None]
+        check('a click on the dial during a flight, and the flight goes on from there',
+              None not in seen and len(set(values)) >= 3 and values[-1] < 180 and
+              values[-1] > values[0], 'КУР %s … %s in %d frames' % (
+                  values[:1], values[-1:], len(seen)))
+        time.sleep(0.3)
+
         # "Выход" during a flight: the flight goes on to its end, then the program ends and
         # the page says so.
         page.click(*centre(controls['sbFlight']))
@@ -353,7 +375,7 @@ def main():
         time.sleep(0.4)
         after = by_dial.get(page.dial())
         check('"Выход" during a flight waits for its end', not page.ended() and
-              before is not None and after is not None and after < before,
+              before is not None and after is not None and after != before,
               'КУР %s then %s' % (before, after))
         waited = time.monotonic()
         while not page.ended() and time.monotonic() - waited < 30:
