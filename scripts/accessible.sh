@@ -23,7 +23,7 @@ set -u
 cd "$TOP/assets"
 "$BUILD/app/vilor3" &
 program=$!
-/usr/bin/python3 "$TOP/scripts/accessible_probe.py"
+/usr/bin/python3 "$TOP/scripts/probes/accessible-probe.py"
 result=$?
 for _ in $(seq 1 40); do kill -0 "$program" 2>/dev/null || break; sleep 0.25; done
 if kill -0 "$program" 2>/dev/null; then

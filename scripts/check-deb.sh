@@ -104,7 +104,7 @@ openbox >/dev/null 2>&1 &
 sleep 1
 (cd "$PATH_LINE" && exec $RUNNER $(command -v $EXEC_LINE)) >"$WORK/program.log" 2>&1 &
 program=$!
-source "$TOP/scripts/desktop-lib.sh"
+source "$TOP/scripts/lib/desktop-lib.sh"
 find_main_window win ox oy || { kill "$program"; exit 1; }
 echo "$ox $oy" >"$WORK/origin"
 xwininfo -id "$win" | grep -E 'Width|Height'
@@ -142,7 +142,7 @@ if [ -n "$reference" ]; then
         command=("${runner[@]}" "$(command -v "$exec_line")")
         [ "$who" = reference ] && command=("$reference")
         (cd "$path_line" && xvfb-run -a -s "-screen 0 1024x768x24" \
-            bash "$top/scripts/drive-program.sh" "$shots/$who" "${command[@]}")
+            bash "$top/scripts/session/drive-program.sh" "$shots/$who" "${command[@]}")
     done
     for shot in rest set; do
         pixels=$(compare -metric AE "$shots/reference/$shot.png" "$shots/package/$shot.png" \

@@ -15,7 +15,7 @@ sleep 1
 cd "$TOP/assets"
 "$TOP/build/app/vilor3" &
 pid=$!
-source "$TOP/scripts/desktop-lib.sh"
+source "$TOP/scripts/lib/desktop-lib.sh"
 find_main_window win ox oy 2 || exit 1
 cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 click_control seARK; sleep 0.5

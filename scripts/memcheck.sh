@@ -18,7 +18,7 @@ cd "$TOP/assets"
 valgrind --leak-check=full --errors-for-leak-kinds=definite --error-exitcode=99 \
     --log-file="$LOG" "$TOP/build/app/vilor3" &
 program=$!
-source "$TOP/scripts/desktop-lib.sh"
+source "$TOP/scripts/lib/desktop-lib.sh"
 find_main_window win ox oy 15 || exit 1
 click() { click_control "$1"; sleep 2; }
 click seARK

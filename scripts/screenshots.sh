@@ -23,7 +23,7 @@ cd "$TOP/assets"
 "$BUILD/app/vilor3" >/dev/null 2>&1 &
 program=$!
 trap 'kill "$program" 2>/dev/null || true' EXIT
-source "$TOP/scripts/desktop-lib.sh"
+source "$TOP/scripts/lib/desktop-lib.sh"
 find_main_window win ox oy
 shot() { import -frame -window "$win" "$TOP/docs/$1" && echo "docs/$1"; }
 shot main-window.png

@@ -9,8 +9,8 @@
 #   VILOR_JOBS            parallel compile jobs (default: the number of processors)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-# shellcheck source=scripts/web-env.sh
-source "$top/scripts/web-env.sh"
+# shellcheck source=scripts/lib/web-env.sh
+source "$top/scripts/lib/web-env.sh"
 archive=${VILOR_WEB_QT_ARCHIVE-$top/../shared/toolchains/qt-6.4.2-wasm.tar.xz}
 jobs=${VILOR_JOBS:-$(nproc)}
 prefix=$web_cache/qt-6.4.2-wasm

@@ -20,8 +20,8 @@ name=vilor3-$version-web
 bash "$top/scripts/deps.sh"
 bash "$top/scripts/deps.sh" emscripten chromium zip ninja-build libqt6core6 libjpeg62-turbo
 bash "$top/scripts/web-qt.sh"
-# shellcheck source=scripts/web-env.sh
-source "$top/scripts/web-env.sh"
+# shellcheck source=scripts/lib/web-env.sh
+source "$top/scripts/lib/web-env.sh"
 qt=$web_cache/qt-6.4.2-wasm
 
 "$qt/bin/qt-cmake" -S "$top" -B "$build/wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release \

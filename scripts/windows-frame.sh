@@ -19,7 +19,7 @@ session=$(mktemp)
 trap 'rm -f "$session"' EXIT
 cat >"$session" <<'EOF'
 set -euo pipefail
-source "$TOP/scripts/desktop-lib.sh"
+source "$TOP/scripts/lib/desktop-lib.sh"
 exe=$(winepath -w "$BUILD/app/vilor3.exe")
 cd "$TOP/assets"
 if [ "$MODE" = desktop ]; then

@@ -9,8 +9,8 @@
 #include "dial/turning.h"
 #include "interaction/clicksetting.h"
 #include "model/instrument.h"
-#include "toolkit/bitmap.h"
-#include "toolkit/error.h"
+#include "toolkit/images/bitmap.h"
+#include "toolkit/images/error.h"
 
 #include <QCoreApplication>
 #include <QDir>
