@@ -33,13 +33,18 @@ rm -rf "${build:?}/$name" "$build/$name.zip"
 cmake --install "$build/wasm" --prefix "$build/$name" >/dev/null
 (cd "$build" && zip -qr "$name.zip" "$name")
 
-# The native program that the page is compared with.
-cmake -S "$top" -B "$build/native" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build/native" --target web_reference web_checks --parallel "$jobs"
-python3 "$top/tests/web/test_page.py" "$build/$name" "$build/native/tests/web/web_reference" \
+# The native program that the page is compared with: from test.sh's Release build where there is
+# one (CI has just made it), else from a build of its own.
+native=$top/build
+if [ ! -f "$native/CMakeCache.txt" ]; then
+    native=$build/native
+    cmake -S "$top" -B "$native" -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+cmake --build "$native" --target web_reference web_checks --parallel "$jobs"
+python3 "$top/tests/web/test_page.py" "$build/$name" "$native/tests/web/web_reference" \
     "$top/assets"
-python3 "$top/tests/web/test_checks.py" "$build/wasm/tests/web" \
-    "$build/native/tests/web/web_checks" "$top/assets" "$top/fuzz/corpus"
+python3 "$top/tests/web/test_checks.py" "$build/wasm/tests/web" "$native/tests/web/web_checks" \
+    "$top/assets" "$top/fuzz/corpus"
 
 wasm=$build/$name/vilor3.wasm
 echo "The page's folder: $build/$name ($(du -sh "$build/$name" | cut -f1))"
