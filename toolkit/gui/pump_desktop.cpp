@@ -13,7 +13,7 @@ QDeadlineTimer NextPass;
 
 } // namespace
 
-void TPump::RunPaced(int pace, std::function<bool()> pass, std::function<void()> done)
+void TPump::RunPaced(int pace, const std::function<bool()> &pass, const std::function<void()> &done)
 {
     do {
         ProcessMessages(NextPass);

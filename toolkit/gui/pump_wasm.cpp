@@ -32,25 +32,24 @@ void StartForNextPass(QTimer *timer)
 
 } // namespace
 
-void TPump::RunPaced(int pace, std::function<bool()> pass, std::function<void()> done)
+void TPump::RunPaced(int pace, const std::function<bool()> &pass, const std::function<void()> &done)
 {
     ++LoopsRunning;
     auto *timer = new QTimer(QCoreApplication::instance());
     timer->setSingleShot(true);
     timer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(timer, &QTimer::timeout, timer,
-                     [timer, pace, pass = std::move(pass), done = std::move(done)] {
-                         NextPass = QDeadlineTimer(pace);
-                         if (pass()) {
-                             StartForNextPass(timer);
-                             return;
-                         }
-                         timer->deleteLater();
-                         --LoopsRunning;
-                         done();
-                         if (QuitNoted && LoopsRunning == 0)
-                             EndProgramSoon();
-                     });
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, pace, pass, done] {
+        NextPass = QDeadlineTimer(pace);
+        if (pass()) {
+            StartForNextPass(timer);
+            return;
+        }
+        timer->deleteLater();
+        --LoopsRunning;
+        done();
+        if (QuitNoted && LoopsRunning == 0)
+            EndProgramSoon();
+    });
     StartForNextPass(timer);
 }
 
