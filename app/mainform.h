@@ -105,7 +105,3 @@ void ShowBearings();
 /// The least time a flight step takes, so the needle's motion stays visible on any machine.
 constexpr int FlightPaceDefault = 50; ///< milliseconds
 extern int FlightPace;                ///< milliseconds; the tests set 0
-
-/// A flight step's event run: lets pending events run, and idles in the event loop until
-/// FlightPace has passed since the previous step's run ended.
-void FlightPause();

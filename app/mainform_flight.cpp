@@ -9,24 +9,14 @@
 #include "toolkit/widgets/speedbutton.h"
 #include "toolkit/widgets/spinedit.h"
 
-#include <QDeadlineTimer>
-
 int FlightPace = FlightPaceDefault;
 
 namespace {
 
-// A flight loop is running in sbFlightClick; a repeated start must not begin a second one.
+// A flight loop is running; a repeated start must not begin a second one.
 bool FlightLoopRunning;
 
-QDeadlineTimer NextStep;
-
 } // namespace
-
-void FlightPause()
-{
-    TApplication::ProcessMessages(NextStep);
-    NextStep = QDeadlineTimer(FlightPace);
-}
 
 bool TfmMain::FlightRunning() const
 {
@@ -49,20 +39,23 @@ void TfmMain::sbFlightClick(QObject *)
     if (FlightLoopRunning)
         return;
     FlightLoopRunning = true;
-    while (FlightRunning()) {
-        FlightPause();
-        const int32_t kur = seARK->Value();
-        if (FlightArrived(kur)) {
-            sbStop->SetDown(true);
-            sbStopClick(this);
-            break;
-        }
-        seARK->SetValue(FlightNext(kur));
-        ShowBearings();
-        LayerAngle[ARK] = NeedleAngle(seARK->Value());
-        DrawDial();
-    }
-    FlightLoopRunning = false;
+    // Each step begins with its event run and at least FlightPace after the step before.
+    TApplication::RunPaced(
+        FlightPace,
+        [this] {
+            const int32_t kur = seARK->Value();
+            if (FlightArrived(kur)) {
+                sbStop->SetDown(true);
+                sbStopClick(this);
+                return false;
+            }
+            seARK->SetValue(FlightNext(kur));
+            ShowBearings();
+            LayerAngle[ARK] = NeedleAngle(seARK->Value());
+            DrawDial();
+            return FlightRunning();
+        },
+        [] { FlightLoopRunning = false; });
 }
 
 void TfmMain::sbStopClick(QObject *)
