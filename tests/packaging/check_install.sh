@@ -90,10 +90,17 @@ check_gzip()
     fi
     return 1
 }
-manual="$root/$mandir/man6/vilor3.6.gz"
-if check_gzip "$manual" "manual page $mandir/man6/vilor3.6.gz"; then
-    grep -q '^\.TH VILOR3 6 ' <<<"$(gzip -dc "$manual")" || fail "the manual page is not vilor3(6)"
-fi
+# The English page, and the Russian one where man finds it for a Russian locale; each in its
+# own language (its NAME section's heading).
+for page in "man6 NAME" "ru/man6 ИМЯ"; do
+    read -r folder heading <<<"$page"
+    manual="$root/$mandir/$folder/vilor3.6.gz"
+    if check_gzip "$manual" "manual page $mandir/$folder/vilor3.6.gz"; then
+        text=$(gzip -dc "$manual")
+        grep -q '^\.TH VILOR3 6 ' <<<"$text" || fail "$folder/vilor3.6.gz is not vilor3(6)"
+        grep -qx "\.SH $heading" <<<"$text" || fail "$folder/vilor3.6.gz has no section $heading"
+    fi
+done
 
 changelog="$root/$docdir/changelog.gz"
 if check_gzip "$changelog" "changelog $docdir/changelog.gz"; then
@@ -122,4 +129,4 @@ else
 fi
 
 [ "$failures" -eq 0 ] || exit 1
-echo "install layout, desktop entry, metainfo, manual page and copyright are valid"
+echo "install layout, desktop entry, metainfo, manual pages and copyright are valid"
