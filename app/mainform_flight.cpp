@@ -11,9 +11,9 @@
 
 #include <QDeadlineTimer>
 
-int FlightPace = FlightPaceDefault;
-
 namespace {
+
+std::chrono::milliseconds Pace = FlightPaceDefault;
 
 // A flight loop is running in sbFlightClick; a repeated start must not begin a second one.
 bool FlightLoopRunning;
@@ -22,10 +22,20 @@ QDeadlineTimer NextStep;
 
 } // namespace
 
+std::chrono::milliseconds FlightPace()
+{
+    return Pace;
+}
+
+void SetFlightPace(std::chrono::milliseconds pace)
+{
+    Pace = pace;
+}
+
 void FlightPause()
 {
     TApplication::ProcessMessages(NextStep);
-    NextStep = QDeadlineTimer(FlightPace);
+    NextStep = QDeadlineTimer(Pace);
 }
 
 bool TfmMain::FlightRunning() const
