@@ -10,11 +10,17 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "No deb-src entry for bookworm main; as root, add one and run apt-get update."
     exit 1
 fi
-cat >/etc/apt/sources.list.d/vilor3-deb-src.sources <<'SOURCES'
+# The lock that deps.sh takes: scripts run side by side take apt's lists in turn.
+exec 9>/var/lock/vilor3-apt.lock
+flock 9
+# Another script may have added the entry while this one waited.
+if [ ! -e /etc/apt/sources.list.d/vilor3-deb-src.sources ]; then
+    cat >/etc/apt/sources.list.d/vilor3-deb-src.sources <<'SOURCES'
 Types: deb-src
 URIs: http://deb.debian.org/debian
 Suites: bookworm
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 SOURCES
-apt-get update
+    apt-get -o DPkg::Lock::Timeout=600 update
+fi
