@@ -116,6 +116,8 @@ time.sleep(0.5)
 check("sbFlight again: still flying", down(flight) and not down(stop) and value(kur) < 179)
 act(stop)
 check("sbStop: stopped, fields enabled", wait_for(idle))
+# The step whose event run took up the stop still ends: КУР stays where that step left it.
+time.sleep(0.5)
 stopped_at = value(kur)
 time.sleep(1)
 check(f"КУР stays at {stopped_at}", value(kur) == stopped_at and stopped_at < 179)
