@@ -116,7 +116,7 @@ time.sleep(0.5)
 check("sbFlight again: still flying", down(flight) and not down(stop) and value(kur) < 179)
 act(stop)
 check("sbStop: stopped, fields enabled", wait_for(idle))
-# The step whose event run took up the stop still ends: КУР stays where that step left it.
+# A stop taken up in the pause before a step lets that step complete, one degree on.
 time.sleep(0.5)
 stopped_at = value(kur)
 time.sleep(1)
