@@ -2,11 +2,11 @@
 // Unit About: the borderless title picture, shown as the splash and as the About window.
 #include "app/aboutform.h"
 
-#include "toolkit/application.h"
-#include "toolkit/colours.h"
-#include "toolkit/imagecontrol.h"
-#include "toolkit/jpegimage.h"
-#include "toolkit/resource.h"
+#include "toolkit/widgets/application.h"
+#include "toolkit/widgets/colours.h"
+#include "toolkit/widgets/imagecontrol.h"
+#include "toolkit/widgets/jpegimage.h"
+#include "toolkit/widgets/resource.h"
 
 TfmAbout *fmAbout;
 

@@ -2,7 +2,7 @@
 // Unit About: the borderless title picture, shown as the splash and as the About window.
 #pragma once
 
-#include "toolkit/form.h"
+#include "toolkit/widgets/form.h"
 
 class TImageControl;
 class TJpegImage;

@@ -4,8 +4,8 @@
 
 #include "app/aboutform.h"
 #include "dial/dial.h"
-#include "toolkit/colours.h"
-#include "toolkit/fonts.h"
+#include "toolkit/widgets/colours.h"
+#include "toolkit/widgets/fonts.h"
 
 TfmMain *fmMain;
 

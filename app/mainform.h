@@ -6,7 +6,7 @@
 // mainform_click.cpp the click on the dial, mainform_flight.cpp the flight imitation.
 #pragma once
 
-#include "toolkit/form.h"
+#include "toolkit/widgets/form.h"
 
 #include <chrono>
 

@@ -4,8 +4,8 @@
 
 #include "dial/dial.h"
 #include "interaction/clicksetting.h"
-#include "toolkit/radiogroup.h"
-#include "toolkit/spinedit.h"
+#include "toolkit/widgets/radiogroup.h"
+#include "toolkit/widgets/spinedit.h"
 
 void TfmMain::FormMouseUp(QObject *, Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y)
 {

@@ -5,9 +5,9 @@
 #include "dial/dial.h"
 #include "interaction/flight.h"
 #include "model/instrument.h"
-#include "toolkit/application.h"
-#include "toolkit/speedbutton.h"
-#include "toolkit/spinedit.h"
+#include "toolkit/widgets/application.h"
+#include "toolkit/widgets/speedbutton.h"
+#include "toolkit/widgets/spinedit.h"
 
 #include <QDeadlineTimer>
 

@@ -3,16 +3,16 @@
 // wiring of their events to the handlers.
 #include "app/mainform.h"
 
-#include "toolkit/bevel.h"
-#include "toolkit/bitmap.h"
-#include "toolkit/colours.h"
-#include "toolkit/fonts.h"
-#include "toolkit/groupbox.h"
-#include "toolkit/label.h"
-#include "toolkit/radiogroup.h"
-#include "toolkit/resource.h"
-#include "toolkit/speedbutton.h"
-#include "toolkit/spinedit.h"
+#include "toolkit/images/bitmap.h"
+#include "toolkit/widgets/bevel.h"
+#include "toolkit/widgets/colours.h"
+#include "toolkit/widgets/fonts.h"
+#include "toolkit/widgets/groupbox.h"
+#include "toolkit/widgets/label.h"
+#include "toolkit/widgets/radiogroup.h"
+#include "toolkit/widgets/resource.h"
+#include "toolkit/widgets/speedbutton.h"
+#include "toolkit/widgets/spinedit.h"
 
 #include <functional>
 

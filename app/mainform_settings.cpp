@@ -4,9 +4,9 @@
 
 #include "dial/dial.h"
 #include "model/instrument.h"
-#include "toolkit/label.h"
-#include "toolkit/speedbutton.h"
-#include "toolkit/spinedit.h"
+#include "toolkit/widgets/label.h"
+#include "toolkit/widgets/speedbutton.h"
+#include "toolkit/widgets/spinedit.h"
 
 void ShowBearings()
 {

@@ -4,8 +4,8 @@
 
 #include "dial/dial.h"
 #include "model/instrument.h"
-#include "toolkit/speedbutton.h"
-#include "toolkit/spinedit.h"
+#include "toolkit/widgets/speedbutton.h"
+#include "toolkit/widgets/spinedit.h"
 
 namespace {
 

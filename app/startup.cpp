@@ -4,7 +4,7 @@
 
 #include "app/aboutform.h"
 #include "app/mainform.h"
-#include "toolkit/application.h"
+#include "toolkit/widgets/application.h"
 
 #include <QIcon>
 #include <QStyleFactory>

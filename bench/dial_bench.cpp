@@ -7,10 +7,10 @@
 #include "app/mainform.h"
 #include "dial/dial.h"
 #include "dial/turning.h"
-#include "toolkit/application.h"
-#include "toolkit/form.h"
-#include "toolkit/speedbutton.h"
-#include "toolkit/spinedit.h"
+#include "toolkit/widgets/application.h"
+#include "toolkit/widgets/form.h"
+#include "toolkit/widgets/speedbutton.h"
+#include "toolkit/widgets/spinedit.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,9 +3,9 @@
 #include "dial/dial.h"
 
 #include "dial/turning.h"
-#include "toolkit/bitmap.h"
-#include "toolkit/canvas.h"
-#include "toolkit/pump.h"
+#include "toolkit/gui/canvas.h"
+#include "toolkit/gui/pump.h"
+#include "toolkit/images/bitmap.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // The dial's state (images, layer angles, centre), its loading, and DrawDial.
 #pragma once
 
-#include "toolkit/image.h"
+#include "toolkit/images/image.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // Turning a layer image about a centre, pixel by pixel, exactly by the dial's rule.
 #pragma once
 
-#include "toolkit/image.h"
+#include "toolkit/images/image.h"
 
 #include <cstdint>
 

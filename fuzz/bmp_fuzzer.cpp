@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // libFuzzer entry: decodes the input as a bitmap from memory and loads it from a file, and aborts
 // on any outcome the reader may not give, or on the two ways disagreeing.
-#include "toolkit/bitmap.h"
-#include "toolkit/error.h"
+#include "toolkit/images/bitmap.h"
+#include "toolkit/images/error.h"
 
 #include <QString>
 

@@ -18,5 +18,5 @@ cmake --build "$build" --target vilor3 -j2
 
 export TOP="$top" BUILD="$build"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
-xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- bash "$top/scripts/accessible-session.sh" 2>&1 |
+xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- bash "$top/scripts/session/accessible-session.sh" 2>&1 |
     grep -v -e 'fd limit' -e 'XDG_RUNTIME_DIR' -e '^dbus-daemon' -e 'SpiRegistry'

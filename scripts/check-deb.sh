@@ -97,9 +97,9 @@ for family in Play "Liberation Sans"; do
 done
 
 # Under Xvfb: the program opened in its Path, its window found, the screen shot, and the program
-# ended with its own "Выход" button (check-deb-session.sh).
+# ended with its own "Выход" button (session/check-deb-session.sh).
 PATH_LINE=$path_line EXEC_LINE=$exec_line RUNNER="${runner[*]}" WORK=$work TOP=$top \
-    xvfb-run -a -s "-screen 0 1024x768x24" bash "$top/scripts/check-deb-session.sh"
+    xvfb-run -a -s "-screen 0 1024x768x24" bash "$top/scripts/session/check-deb-session.sh"
 
 read -r ox oy <"$work/origin"
 # The colour at a point of the client area, as "r,g,b".
@@ -127,7 +127,7 @@ if [ -n "$reference" ]; then
         command=("${runner[@]}" "$(command -v "$exec_line")")
         [ "$who" = reference ] && command=("$reference")
         (cd "$path_line" && xvfb-run -a -s "-screen 0 1024x768x24" \
-            bash "$top/scripts/drive-program.sh" "$shots/$who" "${command[@]}")
+            bash "$top/scripts/session/drive-program.sh" "$shots/$who" "${command[@]}")
     done
     for shot in rest set; do
         pixels=$(compare -metric AE "$shots/reference/$shot.png" "$shots/package/$shot.png" \

@@ -7,7 +7,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 if [ $# -gt 0 ]; then
     wanted=("$@")
 else
-    mapfile -t wanted < <(grep -v -E '^\s*(#|$)' "$here/packages.txt")
+    mapfile -t wanted < <(grep -v -E '^\s*(#|$)' "$here/data/packages.txt")
 fi
 missing=()
 for p in "${wanted[@]}"; do

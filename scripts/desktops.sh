@@ -22,7 +22,7 @@ as_test=
 build=$(realpath -m "${1:-$top/build}")
 
 if [ -n "$as_test" ]; then
-    source "$top/scripts/desktop-lib.sh"
+    source "$top/scripts/lib/desktop-lib.sh"
     need_tools xvfb-run xauth xwininfo xprop xdotool wmctrl convert import openbox
     [ -x "$build/app/vilor3" ] || { echo "SKIP: $build/app/vilor3 is not built"; exit 77; }
     export ROUND_TRIPS=3 REQUESTS=2
@@ -56,7 +56,7 @@ run()
     local desktop=$1 screen=$2
     shift 2
     env "$@" DESKTOP="$desktop" TOP="$top" BUILD="$build" SHOTS="$shots" \
-        xvfb-run -a -n "$(free_display)" -s "-screen 0 ${screen}x24" bash "$top/scripts/desktop-session.sh" || status=1
+        xvfb-run -a -n "$(free_display)" -s "-screen 0 ${screen}x24" bash "$top/scripts/session/desktop-session.sh" || status=1
 }
 if [ -n "$as_test" ]; then
     run openbox 1024x768

@@ -7,4 +7,4 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/deps.sh" xvfb xauth openbox xdotool x11-utils bc
 cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$top/build" --target vilor3 -j"$(nproc)" >/dev/null
-TOP=$top xvfb-run -a -s "-screen 0 1024x768x24" bash "$top/scripts/flight-cpu-session.sh"
+TOP=$top xvfb-run -a -s "-screen 0 1024x768x24" bash "$top/scripts/session/flight-cpu-session.sh"

@@ -10,6 +10,6 @@ cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$top/build" --target vilor3 -j"$(nproc)" >/dev/null
 log=$(mktemp --suffix=.memcheck.log)
 TOP=$top LOG=$log xvfb-run -a -s "-screen 0 1024x768x24" \
-    bash "$top/scripts/memcheck-session.sh"
+    bash "$top/scripts/session/memcheck-session.sh"
 grep -E "ERROR SUMMARY|definitely lost|indirectly lost|possibly lost|Invalid" "$log" || tail -20 "$log"
 echo "valgrind's log: $log"

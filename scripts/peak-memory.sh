@@ -17,7 +17,7 @@ build=$(realpath -m "${1:-$top/build}")
 limit_mib=${LIMIT_MIB:-150}
 
 if [ -n "$as_test" ]; then
-    source "$top/scripts/desktop-lib.sh"
+    source "$top/scripts/lib/desktop-lib.sh"
     need_tools /usr/bin/time xvfb-run xauth openbox xdotool xwininfo
     [ -x "$build/app/vilor3" ] || { echo "SKIP: $build/app/vilor3 is not built"; exit 77; }
 else
@@ -70,7 +70,7 @@ cp "$top"/assets/{Fon,MK,KZ,ARK}.bmp "$work/shipped/"
 # From a display number of its own, so that virtual screens started at the same time elsewhere
 # do not take the same one.
 TOP=$top WORK=$work BUILD=$build xvfb-run -a -n $((100 + RANDOM % 900)) -s "-screen 0 1024x768x24" \
-    bash "$top/scripts/peak-memory-session.sh"
+    bash "$top/scripts/session/peak-memory-session.sh"
 
 failed=0
 for set in declared accepted linked shipped; do

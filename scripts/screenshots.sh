@@ -13,4 +13,4 @@ bash "$top/scripts/deps.sh" xvfb xauth openbox x11-utils xdotool imagemagick
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" --target vilor3 -j2
 
-TOP=$top BUILD=$build xvfb-run -a -s "-screen 0 1024x768x24" bash "$top/scripts/screenshots-session.sh"
+TOP=$top BUILD=$build xvfb-run -a -s "-screen 0 1024x768x24" bash "$top/scripts/session/screenshots-session.sh"

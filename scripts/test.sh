@@ -7,6 +7,8 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${VILOR_JOBS:-$(nproc)}
 bash "$top/scripts/deps.sh"
+# The short desktop tests under CTest skip where their tools are missing: here they are not.
+bash "$top/scripts/deps.sh" x11-utils wmctrl imagemagick openbox fluxbox time
 
 cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$top/build" -j"$jobs"
@@ -15,7 +17,7 @@ cmake --build "$top/build-sanitize" -j"$jobs"
 
 bash "$top/scripts/fuzz.sh" 60
 
-ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$top/scripts/lsan.supp" \
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$top/scripts/data/lsan.supp" \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$top/build-sanitize" --output-on-failure -j"$jobs"
 ctest --test-dir "$top/build" --output-on-failure -j"$jobs"

@@ -20,7 +20,7 @@ status=0
 for mode in desktop managed; do
     env TOP="$top" BUILD="$build" OUT="$out" MODE="$mode" \
         xvfb-run -a -n $((100 + RANDOM % 900)) -s "-screen 0 1024x768x24" \
-        bash "$top/scripts/windows-frame-session.sh" || status=1
+        bash "$top/scripts/session/windows-frame-session.sh" || status=1
     # Wine's processes keep the screen they first met.
     wineserver -w
 done

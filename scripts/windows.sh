@@ -98,7 +98,7 @@ drive()
     shift 2
     local status=0
     (cd "$folder" && xvfb-run -a -s "-screen 0 1024x768x24" \
-        bash "$top/scripts/drive-program.sh" "$shots/$name" "$@") || status=$?
+        bash "$top/scripts/session/drive-program.sh" "$shots/$name" "$@") || status=$?
     # What a failed run left behind in the prefix ends with it.
     [ "$status" -eq 0 ] || wineserver -k
     wineserver -w

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Checks that the source folders include downward only: app/ may use interaction/, model/,
-# dial/ and toolkit/; dial/ only toolkit/; interaction/ and model/ are plain arithmetic that
-# reach neither Qt nor a folder above them; toolkit/ reaches nothing of the instrument. And that
-# the window system stays behind toolkit/: dial/, model/ and interaction/ include no widget
-# header and pump no events themselves; app/ asks nothing of the platform's windows.
+# dial/ and the toolkit; dial/ only the toolkit's images and gui; interaction/ and model/ are
+# plain arithmetic that reach neither Qt nor a folder above them; the toolkit reaches nothing of
+# the instrument, and its three rooms build on each other: toolkit/images/ on nothing of the
+# program, toolkit/gui/ on images, toolkit/widgets/ on both. And that the window system stays
+# behind the toolkit: dial/, model/, interaction/, toolkit/images/ and toolkit/gui/ include no
+# widget header, and none but toolkit/gui/ pumps events.
 # With a compiler and a file per folder (FOLDER=FILE: the compiler's flags for its library one
 # a line, then "link LIBRARY" for each library it links and "source FILE" for each source it
-# compiles), it also checks what the compiler sees: no widget header is reached from dial/,
-# model/ or interaction/ through any header, and
-# their libraries link no widget library.
+# compiles), it also checks what the compiler sees: no widget header is reached from those
+# folders through any header, and their libraries link no widget library.
 # Usage: check_layers.sh [TOP [QTWIDGETS_INCLUDE_DIR [COMPILER FOLDER=FILE...]]]
 set -uo pipefail
 top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -20,16 +21,19 @@ status=0
 
 # folder, then the folders its quoted includes may name
 rules=(
-    "toolkit toolkit"
+    "toolkit/images toolkit/images"
+    "toolkit/gui toolkit/gui toolkit/images"
+    "toolkit/widgets toolkit/widgets toolkit/gui toolkit/images"
     "model model"
     "interaction interaction model"
-    "dial dial toolkit"
-    "app app interaction model dial toolkit"
+    "dial dial toolkit/gui toolkit/images"
+    "app app interaction model dial toolkit/widgets toolkit/gui toolkit/images"
 )
 for rule in "${rules[@]}"; do
     read -r folder allowed <<<"$rule"
     while IFS=: read -r file line text; do
-        target=$(sed -E 's/.*#include "([^/"]+)\/.*/\1/' <<<"$text")
+        # A folder of the toolkit is named by its room.
+        target=$(sed -E -e 's/.*#include "(toolkit\/[^/"]+|[^/"]+)\/.*/\1/' <<<"$text")
         if [[ " $allowed " != *" $target "* ]]; then
             echo "$file:$line: $folder/ includes from $target/: $text"
             status=1
@@ -56,7 +60,7 @@ is_widget_header()
         [[ $name == QWidget || $name == QApplication ]]
     fi
 }
-for folder in dial model interaction; do
+for folder in dial model interaction toolkit/images toolkit/gui; do
     while IFS=: read -r file line text; do
         header=$(sed -E 's/.*#\s*include\s+<([^>]+)>.*/\1/' <<<"$text")
         if is_widget_header "$header"; then
@@ -65,7 +69,8 @@ for folder in dial model interaction; do
         fi
     done < <(cd "$top" && grep -n -E '^\s*#\s*include\s+<' "$folder"/*.h "$folder"/*.cpp)
     # Only the toolkit's pump lets events run.
-    if (cd "$top" && grep -n -E 'processEvents' "$folder"/*.h "$folder"/*.cpp); then
+    if [[ $folder != toolkit/gui ]] &&
+        (cd "$top" && grep -n -E 'processEvents' "$folder"/*.h "$folder"/*.cpp); then
         echo "$folder/ pumps events itself"
         status=1
     fi
@@ -110,9 +115,9 @@ fi
 # Each system's file calls stand in one file only, behind TInputFile, so that another system needs
 # another file of that kind and no change elsewhere. tests/ and fuzz/ are left out: they make the
 # FIFOs, sockets, named pipes and files in memory that the reader is tried on.
-posix_home=toolkit/fileaccess_posix.cpp
+posix_home=toolkit/images/fileaccess_unix.cpp
 posix_calls='#\s*include\s*<(fcntl|unistd|sys/stat)\.h>|(^|[^[:alnum:]_.>:])(::)?(open|read|close|pread|pwrite|write|fstat|fcntl|lseek)\s*\([^)]'
-win_home=toolkit/fileaccess_win.cpp
+win_home=toolkit/images/fileaccess_win.cpp
 # windows.h is left to the calls' names: the window's own rectangles are asked through it too.
 win_calls='#\s*include\s*<(fileapi|io)\.h>|(^|[^[:alnum:]_])(CreateFile[AW2]?|ReadFile(Ex)?|WriteFile(Ex)?|CloseHandle|GetFileType|GetFileSize(Ex)?|SetFilePointer(Ex)?|_w?open|_read|_lseeki64)\s*\('
 check_calls()
@@ -126,7 +131,7 @@ check_calls()
             status=1
         fi
     done < <(cd "$top" && ls app/*.{h,cpp} interaction/*.{h,cpp} model/*.{h,cpp} dial/*.{h,cpp} \
-        toolkit/*.{h,cpp} tools/*.{h,cpp} bench/*.cpp 2>/dev/null)
+        toolkit/*/*.{h,cpp} tools/*.{h,cpp} bench/*.cpp 2>/dev/null)
 }
 check_calls "$posix_home" "$posix_calls" POSIX
 check_calls "$win_home" "$win_calls" Win32

@@ -10,12 +10,13 @@ top=$1
 program=${2:-}
 status=0
 folders=(app dial model interaction toolkit)
+mapfile -t cmake_files < <(cd "$top" && find "${folders[@]}" -name CMakeLists.txt)
 
 if (cd "$top" && grep -rnE '^\s*#\s*include\s*[<"](private|qpa)/' "${folders[@]}"); then
     echo "the program includes Qt's private or platform headers"
     status=1
 fi
-if (cd "$top" && grep -nE 'Qt6::[A-Za-z]+Private' "${folders[@]/%//CMakeLists.txt}"); then
+if (cd "$top" && grep -nE 'Qt6::[A-Za-z]+Private' "${cmake_files[@]}"); then
     echo "the program links Qt's private modules"
     status=1
 fi

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/mainform.h"
-#include "toolkit/spinedit.h"
+#include "toolkit/widgets/spinedit.h"
 
 #include <QApplication>
 #include <QTest>

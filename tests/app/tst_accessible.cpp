@@ -5,11 +5,11 @@
 #include "tests/app/fixture.h"
 
 #include "model/instrument.h"
-#include "toolkit/application.h"
-#include "toolkit/imagecontrol.h"
-#include "toolkit/label.h"
-#include "toolkit/radiogroup.h"
-#include "toolkit/speedbutton.h"
+#include "toolkit/widgets/application.h"
+#include "toolkit/widgets/imagecontrol.h"
+#include "toolkit/widgets/label.h"
+#include "toolkit/widgets/radiogroup.h"
+#include "toolkit/widgets/speedbutton.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

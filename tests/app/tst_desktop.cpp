@@ -3,9 +3,9 @@
 // by the window system, and the light face kept under a dark desktop palette.
 #include "tests/app/fixture.h"
 
-#include "toolkit/groupbox.h"
-#include "toolkit/speedbutton.h"
-#include "toolkit/spinedit.h"
+#include "toolkit/widgets/groupbox.h"
+#include "toolkit/widgets/speedbutton.h"
+#include "toolkit/widgets/spinedit.h"
 
 #include <QTest>
 #include <QWindow>

@@ -5,7 +5,7 @@
 #include "tests/app/fixture.h"
 #include "tests/systemfiles.h"
 
-#include "toolkit/application.h"
+#include "toolkit/widgets/application.h"
 
 #include <QElapsedTimer>
 #include <QTest>

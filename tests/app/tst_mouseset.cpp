@@ -4,10 +4,10 @@
 #include "tests/app/fixture.h"
 
 #include "model/instrument.h"
-#include "toolkit/groupbox.h"
-#include "toolkit/label.h"
-#include "toolkit/radiogroup.h"
-#include "toolkit/speedbutton.h"
+#include "toolkit/widgets/groupbox.h"
+#include "toolkit/widgets/label.h"
+#include "toolkit/widgets/radiogroup.h"
+#include "toolkit/widgets/speedbutton.h"
 
 class TestMouseSet : public TRunningProgramTest
 {

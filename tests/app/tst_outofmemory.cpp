@@ -6,11 +6,11 @@
 #include "tests/app/fixture.h"
 
 #include "app/startup.h"
-#include "toolkit/application.h"
-#include "toolkit/bitmap.h"
-#include "toolkit/error.h"
-#include "toolkit/speedbutton.h"
-#include "toolkit/spinedit.h"
+#include "toolkit/images/bitmap.h"
+#include "toolkit/images/error.h"
+#include "toolkit/widgets/application.h"
+#include "toolkit/widgets/speedbutton.h"
+#include "toolkit/widgets/spinedit.h"
 
 #include <QProcess>
 #include <QTest>

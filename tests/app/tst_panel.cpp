@@ -4,11 +4,11 @@
 // and of the scripts' table of the places of the controls they click, against the panel.
 #include "tests/app/fixture.h"
 
-#include "toolkit/fonts.h"
-#include "toolkit/groupbox.h"
-#include "toolkit/label.h"
-#include "toolkit/radiogroup.h"
-#include "toolkit/speedbutton.h"
+#include "toolkit/widgets/fonts.h"
+#include "toolkit/widgets/groupbox.h"
+#include "toolkit/widgets/label.h"
+#include "toolkit/widgets/radiogroup.h"
+#include "toolkit/widgets/speedbutton.h"
 
 #include <QFile>
 #include <QFontMetrics>

@@ -2,7 +2,7 @@
 // Tests of the centring with several screens: the primary one does not start at 0, 0.
 #include "tests/app/fixture.h"
 
-#include "toolkit/application.h"
+#include "toolkit/widgets/application.h"
 
 #include <QDir>
 #include <QFile>

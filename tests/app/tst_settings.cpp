@@ -4,8 +4,8 @@
 #include "tests/app/fixture.h"
 
 #include "model/instrument.h"
-#include "toolkit/label.h"
-#include "toolkit/speedbutton.h"
+#include "toolkit/widgets/label.h"
+#include "toolkit/widgets/speedbutton.h"
 
 class TestSettings : public TRunningProgramTest
 {

@@ -4,10 +4,10 @@
 #include "tests/systemfiles.h"
 
 #include "app/startup.h"
-#include "toolkit/application.h"
-#include "toolkit/groupbox.h"
-#include "toolkit/imagecontrol.h"
-#include "toolkit/speedbutton.h"
+#include "toolkit/widgets/application.h"
+#include "toolkit/widgets/groupbox.h"
+#include "toolkit/widgets/imagecontrol.h"
+#include "toolkit/widgets/speedbutton.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>

@@ -7,9 +7,9 @@
 #include "dial/turning.h"
 #include "interaction/flight.h"
 #include "model/instrument.h"
-#include "toolkit/label.h"
-#include "toolkit/radiogroup.h"
-#include "toolkit/speedbutton.h"
+#include "toolkit/widgets/label.h"
+#include "toolkit/widgets/radiogroup.h"
+#include "toolkit/widgets/speedbutton.h"
 
 #include <QRandomGenerator>
 #include <QTimer>

@@ -2,7 +2,7 @@
 // Tests of DrawDial: which layers it turns, the composition, and handlers nested in its pumps.
 #include "dial/dial.h"
 #include "dial/turning.h"
-#include "toolkit/canvas.h"
+#include "toolkit/gui/canvas.h"
 
 #include <QCoreApplication>
 #include <QTest>

@@ -4,8 +4,8 @@
 // input runs within a millisecond of its arrival; the window system is asked by the clock, not
 // after every row.
 #include "dial/dial.h"
-#include "toolkit/application.h"
-#include "toolkit/form.h"
+#include "toolkit/widgets/application.h"
+#include "toolkit/widgets/form.h"
 
 #include <qpa/qwindowsysteminterface.h>
 

@@ -3,8 +3,8 @@
 // from memory or from a file.
 #pragma once
 
-#include "toolkit/bitmap.h"
-#include "toolkit/error.h"
+#include "toolkit/images/bitmap.h"
+#include "toolkit/images/error.h"
 
 #include <QColor>
 #include <QDir>

@@ -3,8 +3,8 @@
 // decode to known pixels, and every malformed file gives its one message, in the documented order
 // of checks, from memory and from a file alike.
 #include "tests/toolkit/bmpbuilder.h"
-#include "toolkit/bitmap.h"
-#include "toolkit/error.h"
+#include "toolkit/images/bitmap.h"
+#include "toolkit/images/error.h"
 
 #include <QTest>
 

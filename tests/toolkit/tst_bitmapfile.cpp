@@ -5,8 +5,8 @@
 // code page spells.
 #include "tests/systemfiles.h"
 #include "tests/toolkit/bmpbuilder.h"
-#include "toolkit/bitmap.h"
-#include "toolkit/error.h"
+#include "toolkit/images/bitmap.h"
+#include "toolkit/images/error.h"
 
 namespace {
 

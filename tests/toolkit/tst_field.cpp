@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Tests of the numeric fields' value rules: parsing a text, reading it, clamping a write.
-#include "toolkit/field.h"
+#include "toolkit/widgets/field.h"
 
 #include <QTest>
 

@@ -2,7 +2,7 @@
 // Tests of TInputFile, the system's file access behind the bitmap reader: what opening a name
 // comes to, and reads at offsets, up to an end that may have moved since the file was opened.
 // Written with Qt's own file calls, so that every system's TInputFile is held to the same cases.
-#include "toolkit/fileaccess.h"
+#include "toolkit/images/fileaccess.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // Tests of the panel and field fonts: the installed families are the ones used, and the field
 // font holds every character a field accepts; on Windows, the design's fonts where installed and
 // the stand-ins built into the program elsewhere.
-#include "toolkit/fonts.h"
+#include "toolkit/widgets/fonts.h"
 
 #include <QApplication>
 #include <QFile>

@@ -2,9 +2,9 @@
 // Tests of TForm: the client size under a frame, asking back an imposed size, and the window's
 // events in the program's own form, driven by real Qt events.
 #include "tests/app/boxwatcher.h"
-#include "toolkit/error.h"
-#include "toolkit/form.h"
-#include "toolkit/image.h"
+#include "toolkit/images/error.h"
+#include "toolkit/images/image.h"
+#include "toolkit/widgets/form.h"
 
 #include <QTest>
 #include <QWindow>

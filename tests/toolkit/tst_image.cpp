@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Tests of drawing pictures a row at a time: the same pixels as drawing them one after another,
 // whether they are placed alike (one pass for all of them) or not, clipped or whole.
-#include "toolkit/image.h"
+#include "toolkit/images/image.h"
 
 #include <QRandomGenerator>
 #include <QTest>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Tests of TImageControl's accessibility: the picture's click as its own action and its window's.
-#include "toolkit/imagecontrol.h"
+#include "toolkit/widgets/imagecontrol.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

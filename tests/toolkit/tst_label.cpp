@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Tests of TLabel: sizing to its text, keeping its box, repainting and painting.
 #include "tests/toolkit/surface.h"
-#include "toolkit/fonts.h"
-#include "toolkit/label.h"
+#include "toolkit/widgets/fonts.h"
+#include "toolkit/widgets/label.h"
 
 #include <QApplication>
 #include <QStyleFactory>

@@ -3,7 +3,7 @@
 // however often it ran before with nothing to do; the row pump runs Qt's posted events at once,
 // even just after a full pass, and the rest by the clock; the waiting form takes events up until
 // its deadline.
-#include "toolkit/application.h"
+#include "toolkit/widgets/application.h"
 
 #include <qpa/qwindowsysteminterface.h>
 

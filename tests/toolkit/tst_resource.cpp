@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Tests of the resource reader: a resource's bytes as they were compiled in, and the program's
 // error where the resource is missing.
-#include "toolkit/error.h"
-#include "toolkit/resource.h"
+#include "toolkit/images/error.h"
+#include "toolkit/widgets/resource.h"
 
 #include <QFile>
 #include <QTest>

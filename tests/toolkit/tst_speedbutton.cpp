@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Tests of TSpeedButton: when a click fires, the group rules, focus, accessibility and the look.
-#include "toolkit/speedbutton.h"
+#include "toolkit/widgets/speedbutton.h"
 
-#include "toolkit/spinedit.h"
+#include "toolkit/widgets/spinedit.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

@@ -2,7 +2,7 @@
 // Tests of TSpinEdit with real key and mouse events: reading and writing, typing, stepping,
 // rewriting on leaving, the accessible value.
 #include "tests/toolkit/twofields.h"
-#include "toolkit/spinedit.h"
+#include "toolkit/widgets/spinedit.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>

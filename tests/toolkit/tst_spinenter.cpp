@@ -2,7 +2,7 @@
 // Tests of TSpinEdit's OnEnter with real focus and mouse events: when entered() fires, and an
 // arrow press that enters the field before it steps.
 #include "tests/toolkit/twofields.h"
-#include "toolkit/spinedit.h"
+#include "toolkit/widgets/spinedit.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Tests of the own title bar's buttons: where minimise and close take a click, and that nothing
 // else does, maximise's usual place included.
-#include "toolkit/titlebar.h"
+#include "toolkit/widgets/titlebar.h"
 
 #include <QTest>
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Tests of the panel's passive controls: bevel pixels, clicks kept, group boxes, the radio group.
-#include "toolkit/bevel.h"
-#include "toolkit/fonts.h"
-#include "toolkit/groupbox.h"
-#include "toolkit/label.h"
-#include "toolkit/radiogroup.h"
-#include "toolkit/spinedit.h"
+#include "toolkit/widgets/bevel.h"
+#include "toolkit/widgets/fonts.h"
+#include "toolkit/widgets/groupbox.h"
+#include "toolkit/widgets/label.h"
+#include "toolkit/widgets/radiogroup.h"
+#include "toolkit/widgets/spinedit.h"
 
 #include "tests/toolkit/surface.h"
 

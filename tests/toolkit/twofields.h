@@ -3,7 +3,7 @@
 // step arrow, typing characters as key presses.
 #pragma once
 
-#include "toolkit/spinedit.h"
+#include "toolkit/widgets/spinedit.h"
 
 #include <QApplication>
 #include <QStyleOptionSpinBox>

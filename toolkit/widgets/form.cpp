@@ -1,0 +1,329 @@
+// SPDX-License-Identifier: MIT
+// TForm: the window class of the program's windows: the fixed outer size kept against the
+// window system, its events in the program's own form, the noted close, the canvas.
+#include "toolkit/widgets/form.h"
+
+#include "toolkit/images/error.h"
+#include "toolkit/widgets/application.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScopedValueRollback>
+#include <QWindow>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+constexpr Qt::WindowStates ImposedStates = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+Qt::WindowFlags WindowFlags(TBorderStyle borderStyle)
+{
+    switch (borderStyle) {
+    case TBorderStyle::Single:
+        return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    case TBorderStyle::None:
+        return Qt::SplashScreen | Qt::FramelessWindowHint;
+    }
+    return Qt::Window;
+}
+} // namespace
+
+QSize FixedClientSize(const QSize &outer, const QSize &leastClient, const QSize &frame)
+{
+    return {std::max(outer.width() - frame.width(), leastClient.width()),
+            std::max(outer.height() - frame.height(), leastClient.height())};
+}
+
+bool SnapBackDue(TSnapBack &note, const QSize &now, const QSize &fixed)
+{
+    if (now == fixed) {
+        note = {};
+        return true;
+    }
+    if (now != note.Imposed)
+        note = {now, 0};
+    if (note.Attempts == SnapBackAttempts)
+        return false;
+    ++note.Attempts;
+    return true;
+}
+
+namespace {
+QSize FrameSize(const QMargins &frame)
+{
+    return {frame.left() + frame.right(), frame.top() + frame.bottom()};
+}
+} // namespace
+
+QMargins NoteFrame(TFrameNote &note, const QMargins &seen, const QRect &now, const QSize &outer,
+                   const QSize &leastClient)
+{
+    if (!note.Placed) {
+        note.Place = now.topLeft();
+        note.Placed = true;
+    }
+    if (now.width() > outer.width() || now.height() > outer.height()) {
+        note.Away = true;
+        return note.Frame;
+    }
+    if (seen != note.Frame) {
+        if (!note.Frame.isNull() || seen.isNull()) {
+            note.Away = true;
+            return note.Frame;
+        }
+        // Framed at last: the window manager has put the client area where it wants it.
+        note.Frame = seen;
+        note.Place = now.topLeft();
+        return seen;
+    }
+    if (now.size() != FixedClientSize(outer, leastClient, FrameSize(seen))) {
+        note.Away = true;
+        return seen;
+    }
+    if (!note.Away)
+        note.Place = now.topLeft();
+    else if (now.topLeft() == note.Place)
+        note.Away = false;
+    return seen;
+}
+
+TForm::TFraming TForm::Framing(TBorderStyle borderStyle)
+{
+    const bool onWayland = QGuiApplication::platformName() == QLatin1String("wayland");
+    // A window of one size on Wayland draws its own title bar: Qt's would offer maximise. Qt
+    // keeps its own title bar where a button is asked for, so the own one asks for none.
+    if (onWayland && borderStyle == TBorderStyle::Single)
+        return {Qt::Window | Qt::FramelessWindowHint, onWayland, TitleBarFrame};
+    return {WindowFlags(borderStyle), onWayland, QMargins()};
+}
+
+TForm::TForm(TBorderStyle borderStyle, TCloseAction closeAction)
+    : TForm(Framing(borderStyle), closeAction)
+{}
+
+TForm::TForm(const TFraming &framing, TCloseAction closeAction)
+    : QWidget(nullptr, framing.Flags), closeAction(closeAction), onWayland(framing.OnWayland),
+      ownFrame(framing.OwnFrame)
+{
+    // The form paints its background itself, all but where the canvas's picture covers it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TForm::SetClientSize(const QSize &size)
+{
+    setFixedSize(size);
+}
+
+void TForm::SetOuterSize(const QSize &outer, const QSize &leastClient)
+{
+    // 1. A maximised or full-screen window is first put back (changeEvent); the window system
+    //    restores its size with that. What the window's own requests below send back at once
+    //    is no size of the window system's.
+    if ((windowState() & ImposedStates) || askingGeometry)
+        return;
+    // 2. The frame's share of the outer size is known once the window manager has framed the
+    //    window; until then it counts as none. Asked of the window system afresh each time, and
+    //    noted, since just after a maximised or full-screen state it may still read as that
+    //    state's.
+    const QMargins frame = NoteFrame(frameNote, SystemFrame() + ownFrame,
+                                     geometry().marginsRemoved(ownFrame), outer, leastClient);
+    const QSize client = FixedClientSize(outer, leastClient, FrameSize(frame));
+    // The window's own title bar and border lie inside its area.
+    const QSize whole = client.grownBy(ownFrame);
+    // 3. The size is fixed, and asked back where another was imposed, a few times at most. A
+    //    move that a request below sends back at once must not count as the size granted.
+    const QScopedValueRollback asking(askingGeometry, true);
+    if (SnapBackDue(snapBack, size(), whole)) {
+        // A compositor checks that a maximised or full-screen window takes the size it gives,
+        // and Qt's Wayland windows hold to their size hints even against that size; the
+        // compositor's own maximise would end the program. There the size is held by the
+        // least size alone, and the asking back.
+        if (onWayland) {
+            setMinimumSize(whole);
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        } else {
+            setFixedSize(whole);
+        }
+        // The hints resize only where they change.
+        resize(whole);
+    }
+    // 4. After a maximised or full-screen state the window goes back to its place, where the
+    //    window manager has not put it back there itself: it may have kept the place that it
+    //    gave the window before it reported the state.
+    const QRect wanted = QRect(frameNote.Place, client).marginsAdded(ownFrame);
+    if (frameNote.Away && size() == whole && geometry() != wanted &&
+        placeAttempts < SnapBackAttempts) {
+        ++placeAttempts;
+        setGeometry(wanted);
+    }
+}
+
+void TForm::CentreOnPrimaryScreen(bool clampNegative)
+{
+    move(CentredOnPrimaryScreen(frameGeometry().size(), clampNegative));
+}
+
+void TForm::DoCreate()
+{
+    // The controls stand in the client area, below the window's own title bar where it has one.
+    if (!ownFrame.isNull()) {
+        for (QWidget *control : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (!control->isWindow())
+                control->move(control->pos() + ClientOrigin());
+    }
+    // An error in the creation handler ends it and is shown; the window is created all the same.
+    if (!OnCreate)
+        return;
+    try {
+        OnCreate(this);
+    } catch (const std::exception &error) {
+        ShowErrorBox(ErrorMessage(error));
+    }
+}
+
+void TForm::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    const QRegion background = event->region() - canvas.ShownRect().translated(ClientOrigin());
+    for (const QRect &area : background)
+        painter.fillRect(area, palette().brush(backgroundRole()));
+    if (!ownFrame.isNull()) {
+        PaintTitleBar(painter, rect(), windowTitle(), isActiveWindow(), palette());
+        painter.translate(ClientOrigin());
+    }
+    canvas.PaintShown(painter);
+    // OnPaint may draw and let events run, neither of which may happen inside a paint.
+    if (!OnPaint || canvas.Drawing() || paintPending)
+        return;
+    paintPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            paintPending = false;
+            OnPaint(this);
+        },
+        Qt::QueuedConnection);
+}
+
+void TForm::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    if (ownFrame.isNull() || rect().marginsRemoved(ownFrame).contains(at)) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    // The own title bar: its buttons act on release over them, the rest moves the window.
+    pressedButton =
+        event->button() == Qt::LeftButton ? TitleButtonAt(rect(), at) : TTitleButton::None;
+    if (event->button() == Qt::LeftButton && pressedButton == TTitleButton::None &&
+        at.y() < ownFrame.top())
+        windowHandle()->startSystemMove();
+}
+
+void TForm::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    if (!ownFrame.isNull() && !rect().marginsRemoved(ownFrame).contains(at)) {
+        const TTitleButton pressed = std::exchange(pressedButton, TTitleButton::None);
+        if (pressed != TTitleButton::None && TitleButtonAt(rect(), at) == pressed) {
+            if (pressed == TTitleButton::Close)
+                close();
+            else
+                showMinimized();
+        }
+        return;
+    }
+    pressedButton = TTitleButton::None;
+    if (!OnMouseUp) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    const QPoint client = at - ClientOrigin();
+    OnMouseUp(this, event->button(), event->modifiers(), client.x(), client.y());
+}
+
+void TForm::resizeEvent(QResizeEvent *event)
+{
+    // Only the window system's resizes: one the window asks for itself may be answered first
+    // by Qt at the size asked, before the window system refuses it.
+    if (event->spontaneous())
+        Resized();
+}
+
+void TForm::showEvent(QShowEvent *)
+{
+    // Qt's Wayland windows hold to their size hints even against the size that the compositor
+    // gives a maximised or full-screen window, which the compositor takes for a protocol error.
+    if (onWayland)
+        connect(windowHandle(), &QWindow::windowStateChanged, this, &TForm::WindowStateRequested,
+                Qt::UniqueConnection);
+    Resized();
+}
+
+void TForm::moveEvent(QMoveEvent *)
+{
+    // The window manager's frame arrives as a move once the window is mapped.
+    Resized();
+}
+
+void TForm::closeEvent(QCloseEvent *event)
+{
+    if (closeAction == TCloseAction::Hide) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    // The window stays until the main event loop has control again: a redraw or a flight
+    // that is running finishes first.
+    event->ignore();
+    TApplication::Terminate();
+}
+
+void TForm::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The own title bar shows the title, and whether the window is active.
+    if (!ownFrame.isNull() &&
+        (event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowTitleChange))
+        update(QRect(0, 0, width(), ownFrame.top()));
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    // The window never stays maximised or full screen. The undo waits until the state has been
+    // drawn (a compositor takes up an undo only after that), and is asked of the window system
+    // alone: the widget keeps the state until the window system reports it gone, and the
+    // resize handler waits until then, and for the window system's own resize after it.
+    if (windowState() & ImposedStates) {
+        frameNote.Away = true;
+        placeAttempts = 0;
+        QMetaObject::invokeMethod(this, &TForm::UndoImposedState, Qt::QueuedConnection);
+    }
+}
+
+void TForm::UndoImposedState()
+{
+    const Qt::WindowStates imposed = windowState() & ImposedStates;
+    if (imposed)
+        windowHandle()->setWindowStates(windowState() & ~imposed & ~Qt::WindowActive);
+}
+
+void TForm::WindowStateRequested(Qt::WindowState state)
+{
+    // The request is on its way; the resize handler fixes the size again once it is undone.
+    if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen) {
+        frameNote.Away = true;
+        placeAttempts = 0;
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+void TForm::Resized()
+{
+    if (OnResize)
+        OnResize(this);
+}
