@@ -111,7 +111,3 @@ constexpr std::chrono::milliseconds FlightPaceDefault{50};
 /// flights faster.
 std::chrono::milliseconds FlightPace();
 void SetFlightPace(std::chrono::milliseconds pace);
-
-/// A flight step's event run: lets pending events run, and idles in the event loop until
-/// FlightPace() has passed since the previous step's run ended.
-void FlightPause();

@@ -9,16 +9,12 @@
 #include "toolkit/widgets/speedbutton.h"
 #include "toolkit/widgets/spinedit.h"
 
-#include <QDeadlineTimer>
-
 namespace {
 
 std::chrono::milliseconds Pace = FlightPaceDefault;
 
-// A flight loop is running in sbFlightClick; a repeated start must not begin a second one.
+// A flight loop is running; a repeated start must not begin a second one.
 bool FlightLoopRunning;
-
-QDeadlineTimer NextStep;
 
 } // namespace
 
@@ -30,12 +26,6 @@ std::chrono::milliseconds FlightPace()
 void SetFlightPace(std::chrono::milliseconds pace)
 {
     Pace = pace;
-}
-
-void FlightPause()
-{
-    TApplication::ProcessMessages(NextStep);
-    NextStep = QDeadlineTimer(Pace);
 }
 
 bool TfmMain::FlightRunning() const
@@ -59,20 +49,23 @@ void TfmMain::sbFlightClick(QObject *)
     if (FlightLoopRunning)
         return;
     FlightLoopRunning = true;
-    while (FlightRunning()) {
-        FlightPause();
-        const int32_t kur = seARK->Value();
-        if (FlightArrived(kur)) {
-            sbStop->SetDown(true);
-            sbStopClick(this);
-            break;
-        }
-        seARK->SetValue(FlightNext(kur));
-        ShowBearings();
-        LayerAngle[ARK] = NeedleAngle(seARK->Value());
-        DrawDial();
-    }
-    FlightLoopRunning = false;
+    // Each step begins with its event run and at least FlightPace() after the step before.
+    TApplication::RunPaced(
+        static_cast<int>(Pace.count()),
+        [this] {
+            const int32_t kur = seARK->Value();
+            if (FlightArrived(kur)) {
+                sbStop->SetDown(true);
+                sbStopClick(this);
+                return false;
+            }
+            seARK->SetValue(FlightNext(kur));
+            ShowBearings();
+            LayerAngle[ARK] = NeedleAngle(seARK->Value());
+            DrawDial();
+            return FlightRunning();
+        },
+        [] { FlightLoopRunning = false; });
 }
 
 void TfmMain::sbStopClick(QObject *)

@@ -19,10 +19,11 @@ int RunProgram()
 
     const std::unique_ptr<TfmAbout> about(fmAbout = new TfmAbout);
     fmAbout->Show();
-    PaintAtOnce(fmAbout);
 
-    const std::unique_ptr<TfmMain> main(new TfmMain);
-    fmAbout->hide();
-    fmMain->show();
-    return TApplication::exec();
+    return ExecAfterSplash(fmAbout, [] {
+        std::unique_ptr<QWidget> main(new TfmMain);
+        fmAbout->hide();
+        fmMain->show();
+        return main;
+    });
 }

@@ -6,8 +6,8 @@
 #include <QtGlobal>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 // The fast walk. Since cos θ = dx/ρ and sin θ = dy/ρ with ρ = √(dx² + dy²), the plain rule's
 // source point is c + k·R(a)·d with k = r/ρ, r = float(ρ): an affine map in the column j but
@@ -36,6 +36,15 @@ using namespace TurnWalk;
 
 namespace {
 
+/// std::bit_cast, which the browser build's libc++ (13) lacks.
+template <class To, class From> To BitCopy(const From &from)
+{
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
+
 /// Beyond this the angle swamps θ in the plain rule's sum; such rows go to the plain rule whole,
 /// as do those beyond MaxSide.
 constexpr float MaxAngle = 1024.0f; ///< radians
@@ -45,7 +54,7 @@ constexpr float MaxAngle = 1024.0f; ///< radians
 const TAngleTerms &AngleTerms(float angle)
 {
     static TAngleTerms terms;
-    const uint32_t bits = std::bit_cast<uint32_t>(angle);
+    const uint32_t bits = BitCopy<uint32_t>(angle);
     if (!terms.Valid || terms.Bits != bits) {
         terms.Bits = bits;
         terms.Valid = true;
@@ -86,7 +95,7 @@ bool StartRow(TRow &row)
     const double error = rhoMax * 0x1p-24 * (1 + 0x1p-20) + row.Count * 0x1p-33 * (1 + 0x1p-20) +
                          0x1p-31 + (2 * rhoMax + std::abs(row.Cx) + std::abs(row.Cy) + 1) * 0x1p-50;
     // 4·error < 2^exponent, read off the double's exponent field (4·error is normal).
-    const int exponent = static_cast<int>(std::bit_cast<uint64_t>(4 * error) >> 52) - 1022;
+    const int exponent = static_cast<int>(BitCopy<uint64_t>(4 * error) >> 52) - 1022;
     if (exponent > -3) // a bound of 1/8 or more leaves little for the walk
         return false;
     const int tieBit = FracBits + exponent + 1; // frac < 2B = 2^(tieBit − FracBits)

@@ -334,9 +334,12 @@ class TRowTimes
 // Keys come from another thread while slow rows are turned; each is taken up, inside the redraw,
 // within a millisecond of the program's thread's time after it came. On the wall clock a key
 // during whose wait the thread was held up between two rows (a row takes well under a
-// millisecond) is not judged, and redraws are repeated until enough keys are.
+// millisecond) is not judged, nor one that came after the redraw, and redraws are repeated until
+// enough keys are.
 void TestRedraw::inputTakenUpWithinAMillisecond()
 {
+    if (!qEnvironmentVariableIsEmpty("VILOR_TEST_EMULATOR"))
+        QSKIP("under an emulator a row alone takes longer than the bound");
     constexpr int Keys = 20, Judged = 10, Redraws = 5;
     constexpr qint64 Bound = 1000000; ///< nanoseconds
     constexpr qint64 RowGap = 750000; ///< nanoseconds: a slow row takes 0.2 ms
@@ -361,12 +364,24 @@ void TestRedraw::inputTakenUpWithinAMillisecond()
         });
         {
             const TRowTimes rows(clock);
-            const bool sentInTime = Redraw(sent);
+            Redraw(sent);
+            const qint64 end = clock.Now();
             other.join();
             window->KeyClock = nullptr;
-            QVERIFY2(sentInTime, "the redraw was over before the keys had come");
-            QCOMPARE(window->KeysTakenUp.size(), size_t(Keys));
+            // The keys that came after the redraw, out of the way of the next.
+            for (int i = 0; i < 10; ++i)
+                QCoreApplication::processEvents();
             for (int i = 0; i < Keys; ++i) {
+                // On a busy machine the keys may outlast the redraw: one that came within the
+                // bound of its end may be taken up after it.
+                if (size_t(i) >= window->KeysTakenUp.size()) {
+                    QVERIFY2(arrived[i] > end - Bound,
+                             qPrintable(QStringLiteral("key %1 came %2 ms before the redraw's end "
+                                                       "and was not taken up in it")
+                                            .arg(i)
+                                            .arg(double(end - arrived[i]) * 1e-6)));
+                    continue;
+                }
                 const qint64 takenUp = window->KeysTakenUp[i], wait = takenUp - arrived[i];
                 const bool heldUp = rows.HeldUp(arrived[i], takenUp, RowGap);
                 qInfo("key %2d came at %9.3f ms, taken up at %9.3f ms: %.3f ms later%s", i,

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The program's one event pump and the quit that is only noted while it runs nested.
+// The program's one event pump and the quit that is only noted while it runs nested; what differs
+// between the desktop's nested loops and a browser's is in pump_desktop.cpp and pump_wasm.cpp.
 //
 // No question "is anything pending?" is cheap on every platform: under Wine the window system's
 // answer is a round trip to its server. So the window system is asked by the clock, and only
@@ -12,10 +13,9 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
-namespace {
+bool TPump::QuitNoted;
 
-// A quit has been asked for and the main loop has not yet ended.
-bool QuitNoted;
+namespace {
 
 // Since the end of the last full pass; invalid before the first.
 QElapsedTimer SinceFullPass;
@@ -23,9 +23,9 @@ QElapsedTimer SinceFullPass;
 // The main loop takes up a quit only when its own wait for events ends. Some dispatchers
 // (Windows') clear the wake-up that the quit sent whenever a nested event run starts, and would
 // then wait on after the nested run's handler has returned; each nested run sends it again.
-void WakeMainLoopForQuit()
+void WakeMainLoopForQuit(bool quitNoted)
 {
-    if (QuitNoted)
+    if (quitNoted)
         if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
             dispatcher->interrupt();
 }
@@ -35,7 +35,7 @@ void WakeMainLoopForQuit()
 void TPump::ProcessMessages()
 {
     QCoreApplication::processEvents();
-    WakeMainLoopForQuit();
+    WakeMainLoopForQuit(QuitNoted);
     SinceFullPass.start();
 }
 
@@ -48,7 +48,7 @@ void TPump::ProcessPostedMessages()
         QCoreApplication::sendPostedEvents();
 }
 
-void TPump::Terminate()
+void TPump::NoteQuit()
 {
     if (!QuitNoted) {
         QuitNoted = true;
@@ -56,7 +56,6 @@ void TPump::Terminate()
             QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
             QCoreApplication::instance(), [] { QuitNoted = false; }, Qt::SingleShotConnection);
     }
-    QCoreApplication::exit(0);
 }
 
 void TPump::ProcessMessages(const QDeadlineTimer &until)
@@ -73,6 +72,6 @@ void TPump::ProcessMessages(const QDeadlineTimer &until)
         wake.start(static_cast<int>(until.remainingTime()));
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-    WakeMainLoopForQuit();
+    WakeMainLoopForQuit(QuitNoted);
     SinceFullPass.start();
 }

@@ -6,9 +6,12 @@
 #include <QDeadlineTimer>
 
 #include <chrono>
+#include <functional>
 
 /// The event pump, which TApplication is too: the program calls it TApplication::ProcessMessages
-/// where it has the application object, TPump::ProcessMessages where it has no widgets.
+/// where it has the application object, TPump::ProcessMessages where it has no widgets. In a
+/// browser an event run takes up no input, which comes only once the program has returned to the
+/// browser: it runs Qt's own posted events and timers.
 class TPump
 {
   public:
@@ -31,7 +34,23 @@ class TPump
     /// ProcessMessages, then goes on taking up events as they come, the process sleeping
     /// between them, until `until` has passed.
     static void ProcessMessages(const QDeadlineTimer &until);
+    /// A loop whose every pass first lets events run, until `pace` has passed since the previous
+    /// pass began (of this loop or an earlier one), and then runs `pass`; the loop ends when
+    /// `pass` returns false, and then runs `done`. On a desktop the loop runs here, in nested
+    /// event runs, and this returns after `done`. A browser takes up input only once the program
+    /// has given control back to it: there this returns at once and the passes run from the
+    /// main loop, paced by a timer, a quit asked for meanwhile waiting for the loop's end as it
+    /// would for a nested run's.
+    static void RunPaced(int pace /**< milliseconds */, const std::function<bool()> &pass,
+                         const std::function<void()> &done);
     /// Ends the program with exit code 0 once the main loop has control again: asked for inside
-    /// a nested event run, the program goes on until that run's handler has returned.
+    /// a nested event run, or while a paced loop runs, the program goes on until that run's
+    /// handler or that loop has ended.
     static void Terminate();
+
+  private:
+    /// A quit has been asked for and the main loop has not yet ended.
+    static bool QuitNoted;
+    /// Notes the quit until the main loop has ended.
+    static void NoteQuit();
 };

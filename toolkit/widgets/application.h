@@ -11,6 +11,9 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 /// The application object: an error raised by any handler it dispatches, EError or any other
 /// standard exception (ErrorMessage), is shown in the standard error box, and the event loop
 /// goes on. It is the program's event pump as well (TApplication::ProcessMessages).
@@ -47,6 +50,14 @@ QPoint CentredOnPrimaryScreen(const QSize &window, bool clampNegative);
 /// compositor's frame callback), so a compositor shows it even while the caller then works
 /// without running events. Input stays queued throughout.
 void PaintAtOnce(QWidget *window);
+
+/// The start-up's last stretch: puts `splash`, just shown, on the screen (PaintAtOnce), runs
+/// `makeMain` while it stands there, and runs the event loop, returning its exit code; the main
+/// window that `makeMain` returns is destroyed after the loop. A browser shows a picture only
+/// once the program has returned to it: there the event loop starts first and runs `makeMain`
+/// once the splash's frame has been presented, or two seconds after, and the main window lives
+/// as long as the page.
+int ExecAfterSplash(QWidget *splash, const std::function<std::unique_ptr<QWidget>()> &makeMain);
 
 /// The text of the error box: the message, with a full stop added when its last character
 /// sorts after ".".

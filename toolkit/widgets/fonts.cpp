@@ -7,10 +7,10 @@
 // is what MS Sans Serif's TrueType successor has too (6 px digits at this size). Linux systems
 // take the stand-ins from their font packages. The Windows build carries them in the program, as
 // their licence (SIL Open Font License) allows, and adds them only where the design's fonts are
-// missing, as under Wine.
+// missing, as under Wine; so does the browser build, which sees no font of the system's.
 #include "toolkit/widgets/fonts.h"
 
-#ifdef Q_OS_WIN
+#if defined(Q_OS_WIN) || defined(Q_OS_WASM)
 #include <QFontDatabase>
 
 QString ChooseFamily(const QStringList &installed, const QString &design, const QString &standIn)

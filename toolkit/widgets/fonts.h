@@ -20,7 +20,7 @@ QString PanelFontFamily();
 /// The family of the numeric fields, chosen the same way.
 QString FieldFontFamily();
 
-#ifdef Q_OS_WIN
+#if defined(Q_OS_WIN) || defined(Q_OS_WASM)
 /// design if installed (the system's families, in any case) holds it, else standIn.
 QString ChooseFamily(const QStringList &installed, const QString &design, const QString &standIn);
 #endif

@@ -119,7 +119,7 @@ class TForm : public QWidget
     void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
-#ifndef Q_OS_WIN
+#if !defined(Q_OS_WIN) && !defined(Q_OS_WASM)
     /// Where an X11 window manager deletes the window's state list rather than empty it, Qt
     /// is shown the list emptied, which it takes up.
     bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Provides Qt 6.4.2 for WebAssembly (static, no threads) in the browser build's cache: unpacked
+# from the ready-built archive when there is one, else built from Debian's qt6-base source with
+# Debian's emscripten and host tools. Later runs find it there and do nothing.
+#   VILOR_WEB_CACHE       the cache folder (default ~/.cache/vilor3-wasm)
+#   VILOR_WEB_QT_ARCHIVE  the archive (default ../shared/toolchains/qt-6.4.2-wasm.tar.xz);
+#                         empty: build from source
+#   VILOR_JOBS            parallel compile jobs (default: the number of processors)
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/lib/web-env.sh
+source "$top/scripts/lib/web-env.sh"
+archive=${VILOR_WEB_QT_ARCHIVE-$top/../shared/toolchains/qt-6.4.2-wasm.tar.xz}
+jobs=${VILOR_JOBS:-$(nproc)}
+prefix=$web_cache/qt-6.4.2-wasm
+stamp=$prefix/.vilor3-ready
+
+[ -f "$stamp" ] && exit 0
+mkdir -p "$web_cache"
+rm -rf "$prefix"
+
+# The archive was installed at another prefix; Qt's CMake packages find themselves relative to
+# their own folder, and only these files name it outright.
+relocate() {
+    local old
+    old=$(sed -n 's/.*set(qtbi_orig_prefix "\(.*\)").*/\1/p' \
+        "$prefix/lib/cmake/Qt6BuildInternals/QtBuildInternalsExtra.cmake")
+    [ -n "$old" ] && [ "$old" != "$prefix" ] || return 0
+    grep -rlIF "$old" "$prefix/lib" "$prefix/bin" "$prefix/mkspecs" | while read -r f; do
+        sed -i "s|$old|$prefix|g" "$f"
+    done
+}
+
+if [ -n "$archive" ] && [ -f "$archive" ]; then
+    echo "Qt for WebAssembly: unpacking $archive"
+    tar -C "$web_cache" -xJf "$archive"
+    relocate
+else
+    echo "Qt for WebAssembly: building from Debian's qt6-base source (about 40 minutes on three cores)"
+    bash "$top/scripts/deb-src.sh"
+    bash "$top/scripts/deps.sh" dpkg-dev qt6-base-dev-tools cmake ninja-build emscripten
+    src=$web_cache/src
+    rm -rf "$src" && mkdir -p "$src"
+    (cd "$src" && apt-get source qt6-base=6.4.2+dfsg-10)
+    qtsrc=$(find "$src" -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
+    build=$web_cache/build-qt
+    rm -rf "$build" && mkdir -p "$build"
+    (cd "$build" && "$qtsrc/configure" -prefix "$prefix" -platform wasm-emscripten \
+        -qt-host-path /usr -release -static -nomake examples -nomake tests \
+        -no-feature-thread -no-dbus -no-icu -no-glib -no-pkg-config -no-zstd -qt-zlib \
+        -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz -qt-pcre -qt-doubleconversion \
+        -no-feature-sql -no-feature-network -no-feature-printsupport -no-feature-concurrent \
+        -no-feature-xml -no-feature-testlib -- -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
+        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
+    cmake --build "$build" --parallel "$jobs"
+    cmake --install "$build"
+    rm -rf "$build" "$src"
+fi
+
+for f in lib/libQt6Core.a lib/libQt6Gui.a lib/libQt6Widgets.a lib/libQt6BundledLibjpeg.a \
+    include/QtJpeg/jpeglib.h plugins/platforms/libqwasm.a lib/cmake/Qt6/qt.toolchain.cmake; do
+    [ -f "$prefix/$f" ] || { echo "Qt for WebAssembly lacks $f" >&2; exit 1; }
+done
+touch "$stamp"
+echo "Qt for WebAssembly: $prefix"
