@@ -8,6 +8,8 @@
 
 #include "toolkit/widgets/form.h"
 
+#include <chrono>
+
 class TGroupBox;
 class TBevel;
 class TLabel;
@@ -102,6 +104,10 @@ extern TfmMain *fmMain;
 /// Shows МПР and МПС in lbMPR and lbMPS, from the МК and КУР fields.
 void ShowBearings();
 
-/// The least time a flight step takes, so the needle's motion stays visible on any machine.
-constexpr int FlightPaceDefault = 50; ///< milliseconds
-extern int FlightPace;                ///< milliseconds; the tests set 0
+/// The flight's pace as the program runs it: the least time a step takes, so the needle's
+/// motion stays visible on any machine.
+constexpr std::chrono::milliseconds FlightPaceDefault{50};
+/// The flight's pace, a setting of the flight: FlightPaceDefault unless set. The tests run
+/// flights faster.
+std::chrono::milliseconds FlightPace();
+void SetFlightPace(std::chrono::milliseconds pace);

@@ -9,14 +9,24 @@
 #include "toolkit/widgets/speedbutton.h"
 #include "toolkit/widgets/spinedit.h"
 
-int FlightPace = FlightPaceDefault;
-
 namespace {
+
+std::chrono::milliseconds Pace = FlightPaceDefault;
 
 // A flight loop is running; a repeated start must not begin a second one.
 bool FlightLoopRunning;
 
 } // namespace
+
+std::chrono::milliseconds FlightPace()
+{
+    return Pace;
+}
+
+void SetFlightPace(std::chrono::milliseconds pace)
+{
+    Pace = pace;
+}
 
 bool TfmMain::FlightRunning() const
 {
@@ -39,9 +49,9 @@ void TfmMain::sbFlightClick(QObject *)
     if (FlightLoopRunning)
         return;
     FlightLoopRunning = true;
-    // Each step begins with its event run and at least FlightPace after the step before.
+    // Each step begins with its event run and at least FlightPace() after the step before.
     TApplication::RunPaced(
-        FlightPace,
+        static_cast<int>(Pace.count()),
         [this] {
             const int32_t kur = seARK->Value();
             if (FlightArrived(kur)) {

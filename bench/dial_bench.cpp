@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -315,7 +316,7 @@ void BM_FlightStep(benchmark::State &state, const char *platform)
         fmMain->seARK->SetValue(FlightFrom);
         fmMain->sbARKSetClick(nullptr);
         // A flight's first step waits out the pace from the last step of the flight before.
-        TApplication::ProcessMessages(QDeadlineTimer(FlightPace));
+        TApplication::ProcessMessages(QDeadlineTimer(FlightPace()));
         QElapsedTimer flight;
         flight.start();
         fmMain->sbFlight->click();
@@ -428,7 +429,7 @@ void PrintRatios(const TRatioReporter &r, const std::vector<std::string> &kernel
             std::fprintf(stderr, "  %-44s %8.3f ms wall\n", ("DrawDial, " + p).c_str(), draw * 1e3);
         if (const double step = r.Time("BM_FlightStep/" + p).second; step > 0)
             std::fprintf(stderr, "  %-44s %8.2f (wall)\n", ("flight step / its pace, " + p).c_str(),
-                         step / (FlightPace * 1e-3));
+                         step / std::chrono::duration<double>(FlightPace()).count());
     }
 }
 

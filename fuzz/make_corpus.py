@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 # Writes the fuzzer's seed corpus: one tiny valid bitmap of each header size, depth and compression.
+# Usage: make_corpus.py [FOLDER]   (default: the corpus folder beside this file, as committed)
 import os
 import struct
+import sys
 
 BI_RGB, BI_RLE8, BI_RLE4, BI_BITFIELDS = 0, 1, 2, 3
 
@@ -58,7 +60,8 @@ files = {
                                     masks=(0x3ff00000, 0x000ffc00, 0x000003ff)),
 }
 
-here = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'corpus')
+here = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), 'corpus')
 os.makedirs(here, exist_ok=True)
 for name, data in files.items():
     with open(os.path.join(here, name), 'wb') as f:

@@ -15,30 +15,8 @@ bash "$top/scripts/deps.sh" xvfb xauth dbus at-spi2-core python3-pyatspi
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" --target vilor3 -j2
 
-session=$(mktemp)
-trap 'rm -f "$session"' EXIT
-
-cat >"$session" <<'EOF'
-set -u
-cd "$TOP/assets"
-"$BUILD/app/vilor3" &
-program=$!
-/usr/bin/python3 "$TOP/scripts/probes/accessible-probe.py"
-result=$?
-for _ in $(seq 1 40); do kill -0 "$program" 2>/dev/null || break; sleep 0.25; done
-if kill -0 "$program" 2>/dev/null; then
-    echo "  FAIL  the program is still running after Выход"
-    kill "$program"
-    result=1
-fi
-wait "$program"
-code=$?
-[ "$code" -eq 0 ] && echo "  ok    the program ended with exit code 0" ||
-    { echo "  FAIL  exit code $code"; result=1; }
-exit "$result"
-EOF
 
 export TOP="$top" BUILD="$build"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
-xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- bash "$session" 2>&1 |
+xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- bash "$top/scripts/session/accessible-session.sh" 2>&1 |
     grep -v -e 'fd limit' -e 'XDG_RUNTIME_DIR' -e '^dbus-daemon' -e 'SpiRegistry'

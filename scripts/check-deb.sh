@@ -96,25 +96,10 @@ for family in Play "Liberation Sans"; do
     echo "== font $family: $(fc-match "$family" family)"
 done
 
-# Runs under Xvfb: opens the program in its Path, finds the window, screenshots the screen,
-# and ends the program with its own "Выход" button.
-cat >"$work/session.sh" <<'EOF'
-set -u
-openbox >/dev/null 2>&1 &
-sleep 1
-(cd "$PATH_LINE" && exec $RUNNER $(command -v $EXEC_LINE)) >"$WORK/program.log" 2>&1 &
-program=$!
-source "$TOP/scripts/lib/desktop-lib.sh"
-find_main_window win ox oy || { kill "$program"; exit 1; }
-echo "$ox $oy" >"$WORK/origin"
-xwininfo -id "$win" | grep -E 'Width|Height'
-import -window root "$WORK/screen.png"
-exit_by_button "$program" code || { echo "the program did not end on Выход"; exit 1; }
-echo "program exit code $code"
-[ "$code" -eq 0 ]
-EOF
+# Under Xvfb: the program opened in its Path, its window found, the screen shot, and the program
+# ended with its own "Выход" button (session/check-deb-session.sh).
 PATH_LINE=$path_line EXEC_LINE=$exec_line RUNNER="${runner[*]}" WORK=$work TOP=$top \
-    xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/session.sh"
+    xvfb-run -a -s "-screen 0 1024x768x24" bash "$top/scripts/session/check-deb-session.sh"
 
 read -r ox oy <"$work/origin"
 # The colour at a point of the client area, as "r,g,b".

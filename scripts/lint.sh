@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The tree's lint: clang-format (the tree's .clang-format) on every tracked C++ file, shellcheck
-# on every script, a syntax check of the Python probe, and clang-tidy (the tree's .clang-tidy)
-# on the program's and the generator's sources as BUILD_DIR compiles them. Installs what it
-# lacks. Usage: lint.sh [BUILD_DIR]   (default: build; configured there with a compile database)
+# on every script, no heredoc of more than 15 lines in a script, a syntax check of every Python
+# file, and clang-tidy (the tree's .clang-tidy) on the program's and the generator's sources as
+# BUILD_DIR compiles them. Installs what it lacks. Usage: lint.sh [BUILD_DIR]   (default: build; configured there with a compile database)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$top/build}")
@@ -17,10 +17,24 @@ clang-format --dry-run -Werror "${sources[@]}" || status=1
 
 mapfile -t scripts < <(git ls-files '*.sh' '*.sh.in' .ci/run)
 shellcheck -x "${scripts[@]}" || status=1
-for probe in $(git ls-files '*.py'); do
-    python3 -c 'import ast, sys; ast.parse(open(sys.argv[1]).read(), sys.argv[1])' "$probe" ||
+for program in $(git ls-files '*.py'); do
+    python3 -c 'import ast, sys; ast.parse(open(sys.argv[1]).read(), sys.argv[1])' "$program" ||
         status=1
 done
+# A program held in a heredoc is never linted: one longer than a few lines belongs in a file of its
+# own beside its script.
+awk -v most=15 '
+    FNR == 1 { tag = "" }
+    tag == "" && match($0, /(^|[^<])<<-?[\047"]?[A-Za-z_]+/) {
+        tag = substr($0, RSTART, RLENGTH); sub(/^.*<</, "", tag); gsub(/[\047"-]/, "", tag)
+        start = FNR; next
+    }
+    tag != "" && $0 ~ "^[ \t]*" tag "$" {
+        if (FNR - start - 1 > most)
+            { print FILENAME ":" start ": a heredoc of " FNR - start - 1 " lines"; long = 1 }
+        tag = ""
+    }
+    END { exit long }' "${scripts[@]}" || status=1
 
 # Of the folders that clang-tidy reads, the files that this system's build compiles (the Windows
 # file access is left out on Linux, the vector kernels off x86-64).

@@ -82,6 +82,21 @@ QLinearGradient Diagonal(qreal radius, const QColor &topLeft, const QColor &bott
     return g;
 }
 
+// A dial layer's drawing surface, transparent where nothing is drawn.
+QImage TransparentLayer()
+{
+    QImage img(kLayerSize, kLayerSize, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    return img;
+}
+
+// Every part of the dial is drawn antialiased, about its centre of rotation at (centre, centre).
+void DrawAboutCentre(QPainter &p, qreal centre)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(centre, centre);
+}
+
 // The parts of the face that look the same at every angle: what the layers' edges blend into.
 QImage FaceBase()
 {
@@ -96,8 +111,7 @@ QImage FaceBase()
     p.fillRect(QRect(0, kFonSize - 2, kFonSize, 2), QColor(26, 27, 30));
     p.fillRect(QRect(kFonSize - 2, 0, 2, kFonSize), QColor(26, 27, 30));
 
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(kFonCentre, kFonCentre);
+    DrawAboutCentre(p, kFonCentre);
     const qreal screw = 212;
     ScrewHead(p, QPointF(-screw, -screw), 35);
     ScrewHead(p, QPointF(screw, -screw), -20);
@@ -119,8 +133,7 @@ QImage FaceBase()
 void FaceMarks(QImage &img)
 {
     QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(kFonCentre, kFonCentre);
+    DrawAboutCentre(p, kFonCentre);
 
     // The index that the card is read against, just clear of the card's edge.
     p.setPen(Qt::NoPen);
@@ -160,11 +173,9 @@ void FaceMarks(QImage &img)
 // Heading card: marks every 5 degrees, longer every 10, tens of degrees every 30.
 QImage CardArt()
 {
-    QImage img(kLayerSize, kLayerSize, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
+    QImage img = TransparentLayer();
     QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(kLayerCentre, kLayerCentre);
+    DrawAboutCentre(p, kLayerCentre);
     p.fillPath(Ring(kCardOuter, kCardInner), kCard);
     for (int deg = 0; deg < 360; deg += 5) {
         if (deg % 10 == 0)
@@ -186,11 +197,9 @@ QImage CardArt()
 // aircraft in the middle.
 QImage CourseArt()
 {
-    QImage img(kLayerSize, kLayerSize, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
+    QImage img = TransparentLayer();
     QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(kLayerCentre, kLayerCentre);
+    DrawAboutCentre(p, kLayerCentre);
     p.setPen(Qt::NoPen);
     p.setBrush(kCourse);
     p.drawPolygon(QPolygonF({{0, -kCardOuter + 1}, {21, -176}, {-21, -176}}));
@@ -204,11 +213,9 @@ QImage CourseArt()
 // so that head and tail cannot be mistaken for each other.
 QImage NeedleArt()
 {
-    QImage img(kLayerSize, kLayerSize, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
+    QImage img = TransparentLayer();
     QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(kLayerCentre, kLayerCentre);
+    DrawAboutCentre(p, kLayerCentre);
     p.setPen(Qt::NoPen);
     p.setBrush(kNeedle);
     p.drawPolygon(QPolygonF(
@@ -285,8 +292,7 @@ TDialPictures DrawDialImages()
     QImage belowPointers = belowCard.copy();
     {
         QPainter p(&belowPointers);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.translate(kLayerCentre, kLayerCentre);
+        DrawAboutCentre(p, kLayerCentre);
         p.fillPath(Ring(kCardOuter, kCardInner), kCard);
     }
     dial.flat = {Flatten(dial.art[0], belowCard), Flatten(dial.art[1], belowPointers),

@@ -123,7 +123,7 @@ void TestAccessible::flightButtons()
     QFETCH(int, end);
 
     // Steps that take a while, so that an action taken during a flight lands within it.
-    FlightPace = 10;
+    SetFlightPace(std::chrono::milliseconds(10));
     TSpeedButton *const button = flightButton ? fmMain->sbFlight : fmMain->sbStop;
     QCOMPARE(ActionInterface(button)->actionNames(),
              QStringList{QAccessibleActionInterface::pressAction()});
@@ -240,7 +240,7 @@ void TestAccessible::everySpeedButton()
 {
     QFETCH(QString, button);
 
-    FlightPace = 0;
+    SetFlightPace(std::chrono::milliseconds(0));
     Preset();
     const QStringList before = Snapshot();
     auto *target = fmMain->findChild<TSpeedButton *>(button);

@@ -48,7 +48,7 @@ class TestFlight : public TRunningProgramTest
 void TestFlight::initTestCase()
 {
     TWindowTest::initTestCase();
-    FlightPace = 0;
+    SetFlightPace(std::chrono::milliseconds(0));
 }
 
 void TestFlight::refused_data()

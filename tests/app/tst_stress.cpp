@@ -30,7 +30,7 @@ class TestStress : public TWindowTest
 void TestStress::initTestCase()
 {
     TWindowTest::initTestCase();
-    FlightPace = 0;
+    SetFlightPace(std::chrono::milliseconds(0));
 }
 
 void TestStress::Storm(int count, quint32 seed)
