@@ -3,7 +3,7 @@
 # runtime DLLs, the Qt plugins it loads, the dial images beside it, a short text saying which
 # file to start and the licence texts;
 # packed as a zip and as an NSIS installer (the MSI is made from the same folder by
-# scripts/windows-msi.sh).
+# scripts/steps/windows-msi.sh).
 
 # Everything sits in one folder, so that the program finds its DLLs, Qt its plugins, and the
 # program its dial images in the folder it is started in.
@@ -75,7 +75,7 @@ set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/windows-cpack.cmake)
 
 # Where a certificate is given, the program is signed once CPack has installed and stripped it,
 # before either package takes it in; the installer script signs itself and its uninstaller.
-set(CPACK_VILOR_SIGN_SCRIPT ${PROJECT_SOURCE_DIR}/scripts/sign.sh)
+set(CPACK_VILOR_SIGN_SCRIPT ${PROJECT_SOURCE_DIR}/scripts/steps/sign.sh)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/windows-sign.cmake)
 
 # The installer is the project's own script (NSIS.template.in), per user by default; CPack's

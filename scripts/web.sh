@@ -7,7 +7,7 @@
 # bitmap checks with the speed ratios in the browser against the native build's
 # (tests/web/test_checks.py).
 #   VILOR_WEB_BUILD   the build folder (default build-web in the tree)
-#   VILOR_WEB_CACHE   Qt for WebAssembly's cache (default ~/.cache/vilor3-wasm; scripts/web-qt.sh)
+#   VILOR_WEB_CACHE   Qt for WebAssembly's cache (default ~/.cache/vilor3-wasm; scripts/steps/web-qt.sh)
 #   VILOR_JOBS        parallel compile jobs (default: the number of processors)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,7 +19,7 @@ name=vilor3-$version-web
 # The native build's packages (the reference program), then the browser build's.
 bash "$top/scripts/deps.sh"
 bash "$top/scripts/deps.sh" emscripten chromium zip ninja-build libqt6core6 libjpeg62-turbo
-bash "$top/scripts/web-qt.sh"
+bash "$top/scripts/steps/web-qt.sh"
 # shellcheck source=scripts/lib/web-env.sh
 source "$top/scripts/lib/web-env.sh"
 qt=$web_cache/qt-6.4.2-wasm

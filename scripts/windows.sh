@@ -22,8 +22,8 @@ build=$cache/build
 bash "$top/scripts/deps.sh" g++-mingw-w64-x86-64-posix wine64 nsis cmake ninja-build dpkg-dev \
     qt6-base-dev-tools fonts-play fonts-liberation2 xvfb xauth openbox x11-utils xdotool imagemagick \
     wixl msitools osslsigncode openssl icoutils
-bash "$top/scripts/deb-src.sh"
-VILOR_JOBS=$jobs bash "$top/scripts/windows-qt.sh"
+bash "$top/scripts/steps/deb-src.sh"
+VILOR_JOBS=$jobs bash "$top/scripts/steps/windows-qt.sh"
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache
@@ -80,7 +80,7 @@ for prefix in wine wine-desktop; do
     [ -f "$cache/$prefix/system.reg" ] || WINEPREFIX=$cache/$prefix wineboot -i
 done
 WINEPREFIX=$cache/wine ctest --test-dir "$build" --output-on-failure -j"$jobs"
-WINEPREFIX=$cache/wine-desktop bash "$top/scripts/windows-bench.sh" "$build"
+WINEPREFIX=$cache/wine-desktop bash "$top/scripts/steps/windows-bench.sh" "$build"
 export WINEPREFIX=$cache/wine-desktop
 
 # The program itself under Wine with the windows platform, against the Linux build's: the
@@ -120,7 +120,7 @@ same_dial()
 drive linux "$top/assets" "$linux/app/vilor3"
 drive build "$top/assets" "$build/wine-run.sh" "$build/app/vilor3.exe"
 same_dial build
-bash "$top/scripts/windows-frame.sh" "$build" "$shots/frame"
+bash "$top/scripts/steps/windows-frame.sh" "$build" "$shots/frame"
 
 (cd "$build" && cpack)
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
@@ -138,9 +138,9 @@ same_dial zip
 # The MSI from the same files; the installer and the MSI tried as users and administrators
 # would (windows-install.sh, in a Wine prefix of its own).
 msi=$build/vilor3-$version-win64.msi
-bash "$top/scripts/windows-msi.sh" "$build" "$version" "$msi"
-# shellcheck source=scripts/windows-install.sh
-source "$top/scripts/windows-install.sh"
+bash "$top/scripts/steps/windows-msi.sh" "$build" "$version" "$msi"
+# shellcheck source=scripts/steps/windows-install.sh
+source "$top/scripts/steps/windows-install.sh"
 
 echo "Windows zip:       $zip ($(du -h "$zip" | cut -f1))"
 echo "Windows installer: $setup ($(du -h "$setup" | cut -f1))"

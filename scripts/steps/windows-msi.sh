@@ -8,14 +8,14 @@
 # (sign.sh).
 # Usage: windows-msi.sh BUILD VERSION MSI
 set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
+top=$(cd "$(dirname "$0")/../.." && pwd)
 build=$1
 version=$2
 msi=$3
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cmake --install "$build" --prefix "$scratch/vilor3" --strip >/dev/null
-bash "$top/scripts/sign.sh" "$scratch/vilor3/vilor3.exe"
+bash "$top/scripts/steps/sign.sh" "$scratch/vilor3/vilor3.exe"
 cp "$top/assets/vilor3.ico" "$scratch/"
 msi=$(realpath -m "$msi")
 cd "$scratch"
@@ -36,4 +36,4 @@ msibuild "$msi" -q "UPDATE \`Property\` SET \`Value\` = 'ВИЛОР-3' WHERE \`P
     -q "UPDATE \`LaunchCondition\` SET \`Description\` = '$refusal'
         WHERE \`Description\` = 'SetupExeInstalled'" \
     -q "UPDATE \`CustomAction\` SET \`Type\` = 51 WHERE \`Action\` = 'SetInstallLocation'"
-bash "$top/scripts/sign.sh" "$msi"
+bash "$top/scripts/steps/sign.sh" "$msi"

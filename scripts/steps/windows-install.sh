@@ -73,7 +73,7 @@ product_code()
 next=${version%.*}.$((${version##*.} + 1))
 msi_next=$build/msi-upgrade/vilor3-$next-win64.msi
 mkdir -p "$(dirname "$msi_next")"
-bash "$top/scripts/windows-msi.sh" "$build" "$next" "$msi_next"
+bash "$top/scripts/steps/windows-msi.sh" "$build" "$next" "$msi_next"
 msi_codes=("$(product_code "$msi")" "$(product_code "$msi_next")")
 
 # The value NAME of the uninstall entry KEY (ROOT\...\Uninstall\NAME), empty without one.

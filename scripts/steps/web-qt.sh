@@ -8,7 +8,7 @@
 #                         empty: build from source
 #   VILOR_JOBS            parallel compile jobs (default: the number of processors)
 set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
+top=$(cd "$(dirname "$0")/../.." && pwd)
 # shellcheck source=scripts/lib/web-env.sh
 source "$top/scripts/lib/web-env.sh"
 archive=${VILOR_WEB_QT_ARCHIVE-$top/../shared/toolchains/qt-6.4.2-wasm.tar.xz}
@@ -38,7 +38,7 @@ if [ -n "$archive" ] && [ -f "$archive" ]; then
     relocate
 else
     echo "Qt for WebAssembly: building from Debian's qt6-base source (about 40 minutes on three cores)"
-    bash "$top/scripts/deb-src.sh"
+    bash "$top/scripts/steps/deb-src.sh"
     bash "$top/scripts/deps.sh" dpkg-dev qt6-base-dev-tools cmake ninja-build emscripten
     src=$web_cache/src
     rm -rf "$src" && mkdir -p "$src"

@@ -9,12 +9,12 @@
 # Usage: windows-frame.sh BUILD OUT   (BUILD: the Windows build with wine-run.sh; run in the
 # Wine prefix of the program's screens, with no Wine process of it left running)
 set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
+top=$(cd "$(dirname "$0")/../.." && pwd)
 build=$1
 out=$2
 mkdir -p "$out"
 export WINEDEBUG=${WINEDEBUG--all}
-x86_64-w64-mingw32-gcc-posix -O2 -o "$out/frame-probe.exe" "$top/scripts/windows-frame.c"
+x86_64-w64-mingw32-gcc-posix -O2 -o "$out/frame-probe.exe" "$top/scripts/probes/windows-frame.c"
 
 status=0
 for mode in desktop managed; do

@@ -8,7 +8,7 @@
 #                     empty: build from source
 #   VILOR_JOBS        parallel compile jobs (default: the number of processors)
 set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
+top=$(cd "$(dirname "$0")/../.." && pwd)
 cache=${VILOR_WIN_CACHE:-$HOME/.cache/vilor3-win64}
 archive=${VILOR_QT_ARCHIVE-$top/../shared/toolchains/qt-6.4.2-mingw64.tar.xz}
 jobs=${VILOR_JOBS:-$(nproc)}
@@ -37,7 +37,7 @@ if [ -n "$archive" ] && [ -f "$archive" ]; then
     relocate
 else
     echo "Qt for Windows: building from Debian's qt6-base source (about an hour on two cores)"
-    bash "$top/scripts/deb-src.sh"
+    bash "$top/scripts/steps/deb-src.sh"
     bash "$top/scripts/deps.sh" dpkg-dev qt6-base-dev-tools cmake ninja-build \
         g++-mingw-w64-x86-64-posix
     src=$cache/src
