@@ -19,13 +19,5 @@ set(licences
     "/usr/share/doc/emscripten/copyright\;emscripten/copyright.txt"
     "/usr/share/doc/fonts-play/copyright\;fonts/Play-copyright.txt"
     "/usr/share/doc/fonts-liberation2/copyright\;fonts/Liberation-copyright.txt")
-foreach(entry ${licences})
-    list(GET entry 0 file)
-    list(GET entry 1 name)
-    if(NOT EXISTS "${file}")
-        message(FATAL_ERROR "The licence text ${file} is missing")
-    endif()
-    cmake_path(GET name PARENT_PATH dir)
-    cmake_path(GET name FILENAME base)
-    install(FILES ${file} DESTINATION licences/${dir} RENAME ${base})
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/licences.cmake)
+vilor_install_licences(licences)

@@ -51,16 +51,8 @@ set(licences
     "/usr/share/doc/mingw-w64-x86-64-dev/copyright\;MinGW-runtime/mingw-w64-copyright.txt"
     "/usr/share/doc/fonts-play/copyright\;fonts/Play-copyright.txt"
     "/usr/share/doc/fonts-liberation2/copyright\;fonts/Liberation-copyright.txt")
-foreach(entry ${licences})
-    list(GET entry 0 file)
-    list(GET entry 1 name)
-    if(NOT EXISTS "${file}")
-        message(FATAL_ERROR "The licence text ${file} is missing")
-    endif()
-    cmake_path(GET name PARENT_PATH dir)
-    cmake_path(GET name FILENAME base)
-    install(FILES ${file} DESTINATION licences/${dir} RENAME ${base})
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/licences.cmake)
+vilor_install_licences(licences)
 
 set(CPACK_GENERATOR ZIP NSIS)
 set(CPACK_PACKAGE_NAME vilor3)

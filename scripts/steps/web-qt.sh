@@ -9,6 +9,8 @@
 #   VILOR_JOBS            parallel compile jobs (default: the number of processors)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=scripts/lib/qt-archive.sh
+source "$top/scripts/lib/qt-archive.sh"
 # shellcheck source=scripts/lib/web-env.sh
 source "$top/scripts/lib/web-env.sh"
 archive=${VILOR_WEB_QT_ARCHIVE-$top/../shared/toolchains/qt-6.4.2-wasm.tar.xz}
@@ -20,22 +22,10 @@ stamp=$prefix/.vilor3-ready
 mkdir -p "$web_cache"
 rm -rf "$prefix"
 
-# The archive was installed at another prefix; Qt's CMake packages find themselves relative to
-# their own folder, and only these files name it outright.
-relocate() {
-    local old
-    old=$(sed -n 's/.*set(qtbi_orig_prefix "\(.*\)").*/\1/p' \
-        "$prefix/lib/cmake/Qt6BuildInternals/QtBuildInternalsExtra.cmake")
-    [ -n "$old" ] && [ "$old" != "$prefix" ] || return 0
-    grep -rlIF "$old" "$prefix/lib" "$prefix/bin" "$prefix/mkspecs" | while read -r f; do
-        sed -i "s|$old|$prefix|g" "$f"
-    done
-}
-
 if [ -n "$archive" ] && [ -f "$archive" ]; then
     echo "Qt for WebAssembly: unpacking $archive"
     tar -C "$web_cache" -xJf "$archive"
-    relocate
+    relocate_qt "$prefix" lib bin mkspecs
 else
     echo "Qt for WebAssembly: building from Debian's qt6-base source (about 40 minutes on three cores)"
     bash "$top/scripts/steps/deb-src.sh"

@@ -9,6 +9,8 @@
 #   VILOR_JOBS        parallel compile jobs (default: the number of processors)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=scripts/lib/qt-archive.sh
+source "$top/scripts/lib/qt-archive.sh"
 cache=${VILOR_WIN_CACHE:-$HOME/.cache/vilor3-win64}
 archive=${VILOR_QT_ARCHIVE-$top/../shared/toolchains/qt-6.4.2-mingw64.tar.xz}
 jobs=${VILOR_JOBS:-$(nproc)}
@@ -19,22 +21,10 @@ stamp=$prefix/.vilor3-ready
 mkdir -p "$cache"
 rm -rf "$prefix"
 
-# The archive was installed at another prefix; Qt's CMake packages find themselves relative to
-# their own folder, and only the toolchain wrapper and the pkg-config files name it outright.
-relocate() {
-    local old
-    old=$(sed -n 's/.*set(qtbi_orig_prefix "\(.*\)").*/\1/p' \
-        "$prefix/lib/cmake/Qt6BuildInternals/QtBuildInternalsExtra.cmake")
-    [ -n "$old" ] && [ "$old" != "$prefix" ] || return 0
-    grep -rlIF "$old" "$prefix/lib" | while read -r f; do
-        sed -i "s|$old|$prefix|g" "$f"
-    done
-}
-
 if [ -n "$archive" ] && [ -f "$archive" ]; then
     echo "Qt for Windows: unpacking $archive"
     tar -C "$cache" -xJf "$archive"
-    relocate
+    relocate_qt "$prefix" lib
 else
     echo "Qt for Windows: building from Debian's qt6-base source (about an hour on two cores)"
     bash "$top/scripts/steps/deb-src.sh"
