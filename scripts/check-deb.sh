@@ -23,8 +23,7 @@ reference=${2:+$(realpath "$2")}
     exit 2
 }
 
-# Only this check needs them, so they are installed here and not listed in packages.txt.
-bash "$top/scripts/deps.sh" xvfb xauth openbox x11-utils xdotool imagemagick lintian
+bash "$top/scripts/deps.sh" @packages-check-deb
 
 echo "== $deb"
 dpkg-deb -I "$deb" | grep -E '^ (Package|Version|Architecture|Depends):'

@@ -8,7 +8,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$top/build}")
 jobs=${VILOR_JOBS:-$(nproc)}
-bash "$top/scripts/deps.sh" clang-format clang-tidy shellcheck python3
+bash "$top/scripts/deps.sh" @packages-lint
 cd "$top"
 status=0
 

@@ -17,8 +17,7 @@ version=$(sed -n 's/^project(vilor3 VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists
 name=vilor3-$version-web
 
 # The native build's packages (the reference program), then the browser build's.
-bash "$top/scripts/deps.sh"
-bash "$top/scripts/deps.sh" emscripten chromium zip ninja-build libqt6core6 libjpeg62-turbo
+bash "$top/scripts/deps.sh" @packages @packages-web
 bash "$top/scripts/steps/web-qt.sh"
 # shellcheck source=scripts/lib/web-env.sh
 source "$top/scripts/lib/web-env.sh"

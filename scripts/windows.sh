@@ -19,9 +19,7 @@ qt=$cache/qt-6.4.2-mingw64
 deps=$cache/mingw64
 build=$cache/build
 
-bash "$top/scripts/deps.sh" g++-mingw-w64-x86-64-posix wine64 nsis cmake ninja-build dpkg-dev \
-    qt6-base-dev-tools fonts-play fonts-liberation2 xvfb xauth openbox x11-utils xdotool imagemagick \
-    wixl msitools osslsigncode openssl icoutils
+bash "$top/scripts/deps.sh" @packages-windows
 bash "$top/scripts/steps/deb-src.sh"
 VILOR_JOBS=$jobs bash "$top/scripts/steps/windows-qt.sh"
 
