@@ -11,17 +11,8 @@ jobs=${VILOR_JOBS:-$(nproc)}
 build=$top/build-arm64
 native=$top/build-arm64-native
 
-if ! dpkg --print-foreign-architectures | grep -qx arm64; then
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "The arm64 architecture is not added; run this once, then try again:"
-        echo "sudo dpkg --add-architecture arm64"
-        exit 1
-    fi
-    dpkg --add-architecture arm64
-fi
-bash "$top/scripts/deps.sh" crossbuild-essential-arm64 qemu-user-static cmake ninja-build \
-    dpkg-dev qt6-base-dev-tools qt6-base-dev:arm64 qt6-base-private-dev:arm64 libgl-dev:arm64 \
-    libjpeg-dev:arm64 fonts-play fonts-liberation2 fonts-dejavu-core desktop-file-utils appstream
+# With the package check's, so that a first run installs in one apt-get call.
+bash "$top/scripts/deps.sh" @packages-arm64 @packages-check-deb
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache
