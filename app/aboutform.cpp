@@ -42,7 +42,7 @@ void TfmAbout::Show()
         // Where the window system places windows itself (Wayland), the request is ignored.
         CentreOnPrimaryScreen(true);
     }
-    show();
+    TForm::Show();
     raise();
     activateWindow();
 }

@@ -169,6 +169,11 @@ void TForm::SetOuterSize(const QSize &outer, const QSize &leastClient)
     }
 }
 
+void TForm::Show()
+{
+    showNormal();
+}
+
 void TForm::CentreOnPrimaryScreen(bool clampNegative)
 {
     MoveOuter(CentredOnPrimaryScreen(frameGeometry().size(), clampNegative));

@@ -110,6 +110,9 @@ class TForm : public QWidget
     /// Keeps the client area of a window without a frame at `size` (pixels).
     void SetClientSize(const QSize &size);
 
+    /// Shows the window in its normal state: Qt's browser platform would show it full screen.
+    void Show();
+
     /// Moves the window so that its outer size stands centred on the primary screen's area,
     /// a negative position set to 0 where `clampNegative`.
     void CentreOnPrimaryScreen(bool clampNegative);
