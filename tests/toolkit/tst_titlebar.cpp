@@ -28,7 +28,7 @@ class TButtonForm : public TForm
 };
 
 /// A shown window of 300 x 200, its first paints taken up.
-bool Shown(TForm &form)
+bool ShowAndWait(TForm &form)
 {
     form.resize(300, 200);
     form.show();
@@ -52,8 +52,8 @@ class TestTitleBar : public QObject
     void initTestCase();
     void buttonAt_data();
     void buttonAt();
-    void buttons_data();
-    void buttons();
+    void titleButtons_data();
+    void titleButtons();
     void closeKeepsTheCloseRules_data();
     void closeKeepsTheCloseRules();
     void clicksReachTheClientArea_data();
@@ -110,7 +110,7 @@ void TestTitleBar::buttonAt()
     QCOMPARE(int(TitleButtonAt(QRect(QPoint(0, 0), window), point)), button);
 }
 
-void TestTitleBar::buttons_data()
+void TestTitleBar::titleButtons_data()
 {
     QTest::addColumn<QPoint>("press");
     QTest::addColumn<QPoint>("release");
@@ -130,14 +130,14 @@ void TestTitleBar::buttons_data()
         << QPoint(237, 15) << QPoint(237, 15) << left << "shown";
 }
 
-void TestTitleBar::buttons()
+void TestTitleBar::titleButtons()
 {
     QFETCH(QPoint, press);
     QFETCH(QPoint, release);
     QFETCH(Qt::MouseButton, button);
     QFETCH(QString, after);
     TButtonForm form;
-    QVERIFY(Shown(form));
+    QVERIFY(ShowAndWait(form));
     QTest::mousePress(form.windowHandle(), button, {}, press);
     QTest::mouseRelease(form.windowHandle(), button, {}, release);
     QCoreApplication::processEvents();
@@ -160,7 +160,7 @@ void TestTitleBar::closeKeepsTheCloseRules()
     QFETCH(bool, visibleAfter);
     QFETCH(int, loopResult);
     TButtonForm form(TBorderStyle::Single, action);
-    QVERIFY(Shown(form));
+    QVERIFY(ShowAndWait(form));
     // The click arrives in the main loop, as the user's does.
     QTimer::singleShot(0,
                        [&] { QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, Close); });
@@ -204,7 +204,7 @@ void TestTitleBar::clicksReachTheClientArea()
     QFETCH(QPoint, at);
     QFETCH(QString, taken);
     TButtonForm form(style);
-    QVERIFY(Shown(form));
+    QVERIFY(ShowAndWait(form));
     QStringList seen;
     connect(form.Button, &QPushButton::clicked, [&] { seen.append(QStringLiteral("button")); });
     form.OnMouseUp = [&](QObject *sender, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
@@ -220,7 +220,7 @@ void TestTitleBar::clicksReachTheClientArea()
 void TestTitleBar::controlsAndCanvasBelowTheTitle()
 {
     TButtonForm form;
-    QVERIFY(Shown(form));
+    QVERIFY(ShowAndWait(form));
     // The control at client 0, 0 stands inside the border, below the title bar.
     QCOMPARE(form.Button->mapTo(&form, QPoint(0, 0)), QPoint(3, 30));
     QCOMPARE(form.Button->pos(), QPoint(0, 0));
@@ -258,7 +258,7 @@ void TestTitleBar::outerSize()
     QFETCH(QSize, client);
     TButtonForm form;
     form.OnResize = [&](QObject *) { form.SetOuterSize(outer, leastClient); };
-    QVERIFY(Shown(form));
+    QVERIFY(ShowAndWait(form));
     QTRY_COMPARE(form.frameGeometry().size(), window);
     QCOMPARE(form.size(), window);
     QCOMPARE(form.ClientArea()->size(), client);
