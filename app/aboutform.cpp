@@ -25,6 +25,7 @@ TfmAbout::TfmAbout()
     imAbout->move(0, 0);
     SetClientSize(imAbout->size());
     connect(imAbout, &TImageControl::clicked, this, [this] { imAboutClick(imAbout); });
+    DoCreate();
 }
 
 TfmAbout::~TfmAbout()
