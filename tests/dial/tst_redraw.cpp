@@ -263,6 +263,7 @@ void TestRedraw::arrivesDuringRedrawRunsInIt()
     std::thread other;
     AfterFirstRow([&] {
         other = std::thread([&] {
+            // Not a wait for anything: it puts the arrival among the rows, after the pump's pass.
             QThread::msleep(5);
             arrive(*window);
             sent = true;

@@ -461,18 +461,25 @@ void TestForm::close()
     QFETCH(int, loopResult);
     TForm form(TBorderStyle::Single, action);
     QVERIFY(Shown(form));
-    bool visibleInRun = false;
-    // The close arrives in a nested event run; the window outlasts it until the main loop.
-    QTimer::singleShot(0, [&] {
-        QTimer::singleShot(0, [&] { form.close(); });
-        QTest::qWait(20);
-        visibleInRun = form.isVisible();
-    });
+    bool closed = false, closedInRun = false, visibleInRun = false;
     QTimer end;
     end.setSingleShot(true);
     connect(&end, &QTimer::timeout, [] { QCoreApplication::exit(7); });
-    end.start(200);
+    // The close arrives in a nested event run; the window outlasts it until the main loop.
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] {
+            form.close();
+            closed = true;
+        });
+        closedInRun = QTest::qWaitFor([&] { return closed; });
+        // Nothing hides it later in the run: a fixed wait, since nothing is to come.
+        QTest::qWait(20);
+        visibleInRun = form.isVisible();
+        // Counted from here, so that a slow nested run never meets the main loop's end.
+        end.start(200);
+    });
     QCOMPARE(QCoreApplication::exec(), loopResult);
+    QVERIFY(closedInRun);
     QCOMPARE(visibleInRun, visibleAfter);
     QCOMPARE(form.isVisible(), visibleAfter);
 }

@@ -87,7 +87,8 @@ void TestPump::pendingEventRunsInTheCall_data()
              QObject::connect(&timer, &QTimer::timeout, [&ran] { ran = true; });
              timer.start(2);
              // On Windows a short timer is a multimedia timer whose thread posts the event;
-             // under Wine on a loaded machine that thread may run a good while late.
+             // under Wine on a loaded machine that thread may run a good while late. A fixed
+             // wait: that the event is pending cannot be seen without taking it up.
              QThread::msleep(150);
          },
          QEvent::None, false},
