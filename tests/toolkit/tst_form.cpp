@@ -461,23 +461,29 @@ void TestForm::close()
     QFETCH(int, loopResult);
     TForm form(TBorderStyle::Single, action);
     QVERIFY(Shown(form));
-    bool closed = false, closedInRun = false, visibleInRun = false;
-    QTimer end;
-    end.setSingleShot(true);
-    connect(&end, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    bool closed = false, closedInRun = false, runOver = false, visibleInRun = false;
     // The close arrives in a nested event run; the window outlasts it until the main loop.
     QTimer::singleShot(0, [&] {
         QTimer::singleShot(0, [&] {
             form.close();
             closed = true;
         });
-        closedInRun = QTest::qWaitFor([&] { return closed; });
-        // Nothing hides it later in the run: a fixed wait, since nothing is to come.
+        // The run lasts a while after the close, in which nothing may hide the window.
         QTest::qWait(20);
+        closedInRun = QTest::qWaitFor([&] { return closed; });
         visibleInRun = form.isVisible();
-        // Counted from here, so that a slow nested run never meets the main loop's end.
-        end.start(200);
+        runOver = true;
     });
+    // The main loop's end, once the nested run is over however long it took.
+    QTimer end;
+    end.setSingleShot(true);
+    connect(&end, &QTimer::timeout, [&] {
+        if (runOver)
+            QCoreApplication::exit(7);
+        else
+            end.start(200);
+    });
+    end.start(200);
     QCOMPARE(QCoreApplication::exec(), loopResult);
     QVERIFY(closedInRun);
     QCOMPARE(visibleInRun, visibleAfter);
