@@ -211,8 +211,10 @@ void TestRedraw::cleanup()
 
 bool TestRedraw::Redraw(const std::atomic<bool> &done)
 {
+    // Other angles than those drawn last, or a redraw after the first would turn nothing.
+    const float angle = DrawnAngle[MK] == SlowAngle ? SlowAngle + 3.0f : SlowAngle;
     for (int k = MK; k <= ARK; ++k)
-        LayerAngle[k] = SlowAngle + static_cast<float>(k);
+        LayerAngle[k] = angle + static_cast<float>(k);
     Redrawing = true;
     DrawDial();
     Redrawing = false;
