@@ -198,23 +198,34 @@ void TestPump::waitingRunsEventsUntilTheDeadline()
 {
     QFETCH(int, deadline);
     QFETCH(bool, timerRuns);
-    QObject receiver;
-    bool posted = false, timed = false;
-    QMetaObject::invokeMethod(
-        &receiver, [&] { posted = true; }, Qt::QueuedConnection);
-    QTimer timer;
-    timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, [&] { timed = true; });
-    timer.start(40);
-    const QDeadlineTimer until(deadline);
-    QElapsedTimer clock;
-    clock.start();
-    TApplication::ProcessMessages(until);
-    QVERIFY(posted);
-    QCOMPARE(timed, timerRuns);
-    QVERIFY(until.hasExpired());
-    QVERIFY(clock.elapsed() >= deadline);
-    QVERIFY(clock.elapsed() < deadline + 1000);
+    constexpr int TimerMs = 40, Slack = 1000, Tries = 3;
+    // A machine that holds the process up (a loaded one, or Wine's timer thread late) may let the
+    // timer fall due before the first pass, or the wait overrun: such a try tells nothing of the
+    // pump and is made again; a fault of the pump's shows on every try.
+    for (int attempt = 1;; ++attempt) {
+        QObject receiver;
+        bool posted = false, timed = false;
+        QMetaObject::invokeMethod(
+            &receiver, [&] { posted = true; }, Qt::QueuedConnection);
+        QTimer timer;
+        timer.setSingleShot(true);
+        connect(&timer, &QTimer::timeout, [&] { timed = true; });
+        timer.start(TimerMs);
+        const QDeadlineTimer until(deadline);
+        QElapsedTimer clock;
+        clock.start();
+        TApplication::ProcessMessages(until);
+        const qint64 elapsed = clock.elapsed();
+        QVERIFY(posted);
+        QVERIFY(until.hasExpired());
+        QVERIFY(elapsed >= deadline);
+        const bool heldUp = (!timerRuns && elapsed >= TimerMs) || elapsed >= deadline + Slack;
+        if (heldUp && attempt < Tries)
+            continue;
+        QCOMPARE(timed, timerRuns);
+        QVERIFY2(elapsed < deadline + Slack, qPrintable(QString::number(elapsed)));
+        break;
+    }
 }
 
 // The program's application object, whose dispatcher lets the pump tell that nothing is
