@@ -4,6 +4,7 @@
 #include "tests/app/boxwatcher.h"
 #include "toolkit/images/error.h"
 #include "toolkit/images/image.h"
+#include "toolkit/widgets/application.h"
 #include "toolkit/widgets/form.h"
 
 #include <QTest>
@@ -468,9 +469,13 @@ void TestForm::close()
             form.close();
             closed = true;
         });
-        // The run lasts a while after the close, in which nothing may hide the window.
-        QTest::qWait(20);
-        closedInRun = QTest::qWaitFor([&] { return closed; });
+        // The program's own nested run, as a redraw's: it lasts a while after the close, in
+        // which nothing may hide the window.
+        const QDeadlineTimer limit(5000);
+        do
+            TApplication::ProcessMessages(QDeadlineTimer(20));
+        while (!closed && !limit.hasExpired());
+        closedInRun = closed;
         visibleInRun = form.isVisible();
         runOver = true;
     });

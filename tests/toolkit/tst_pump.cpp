@@ -189,16 +189,19 @@ void TestPump::rowPumpRunsPostedAtOnceTheRestByTheClock()
 void TestPump::waitingRunsEventsUntilTheDeadline_data()
 {
     QTest::addColumn<int>("deadline"); // milliseconds
+    QTest::addColumn<int>("timerMs");  // a timer's interval
     QTest::addColumn<bool>("timerRuns");
-    QTest::newRow("deadline passed: pending events only") << 0 << false;
-    QTest::newRow("deadline ahead: events as they come") << 120 << true;
+    // A full pass under Wine on a loaded machine may take tens of milliseconds.
+    QTest::newRow("deadline passed: pending events only") << 0 << 1000 << false;
+    QTest::newRow("deadline ahead: events as they come") << 120 << 40 << true;
 }
 
 void TestPump::waitingRunsEventsUntilTheDeadline()
 {
     QFETCH(int, deadline);
+    QFETCH(int, timerMs);
     QFETCH(bool, timerRuns);
-    constexpr int TimerMs = 40, Slack = 1000, Tries = 3;
+    constexpr int Slack = 1000, Tries = 3;
     // A machine that holds the process up (a loaded one, or Wine's timer thread late) may let the
     // timer fall due before the first pass, or the wait overrun: such a try tells nothing of the
     // pump and is made again; a fault of the pump's shows on every try.
@@ -210,7 +213,7 @@ void TestPump::waitingRunsEventsUntilTheDeadline()
         QTimer timer;
         timer.setSingleShot(true);
         connect(&timer, &QTimer::timeout, [&] { timed = true; });
-        timer.start(TimerMs);
+        timer.start(timerMs);
         const QDeadlineTimer until(deadline);
         QElapsedTimer clock;
         clock.start();
@@ -219,7 +222,7 @@ void TestPump::waitingRunsEventsUntilTheDeadline()
         QVERIFY(posted);
         QVERIFY(until.hasExpired());
         QVERIFY(elapsed >= deadline);
-        const bool heldUp = (!timerRuns && elapsed >= TimerMs) || elapsed >= deadline + Slack;
+        const bool heldUp = (!timerRuns && elapsed >= timerMs) || elapsed >= deadline + Slack;
         if (heldUp && attempt < Tries)
             continue;
         QCOMPARE(timed, timerRuns);
