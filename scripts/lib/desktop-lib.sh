@@ -12,6 +12,19 @@ need_tools()
     done
 }
 
+# Starts the window manager COMMAND in the background and waits, 10 seconds at most, until it has
+# taken the screen: its check window stands on the root window. Returns 1 where it did not.
+start_window_manager()
+{
+    "$@" >/dev/null 2>&1 &
+    for _ in $(seq 1 40); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.25
+    done
+    echo "the window manager $1 did not start"
+    return 1
+}
+
 # The controls that the scripts click or look at: left, top, width and height in the client area,
 # in design pixels (96 per inch).
 declare -A PANEL=(

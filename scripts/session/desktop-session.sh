@@ -158,8 +158,14 @@ x11_run()
     # Another program's resize: undone.
     local before="${cw}x${ch}+$ox+$oy"
     xdotool windowsize "$win" $((900 * s)) $((700 * s))
+    # The resize has come by then, which a window already back at its size cannot tell; then
+    # until the program has undone it, 10 seconds more at most.
     sleep 1.5
-    measure
+    for _ in $(seq 1 40); do
+        measure
+        [ "${cw}x${ch}+$ox+$oy" = "$before" ] && break
+        sleep 0.25
+    done
     check "a resize to $((900 * s))x$((700 * s)) is undone: ${cw}x${ch}+$ox+$oy, was $before" \
         "$([ "${cw}x${ch}+$ox+$oy" = "$before" ] && echo yes)"
     case "$name" in openbox | metacity | fluxbox) state_requests ;; esac
@@ -247,11 +253,10 @@ wayland_run()
     kill "$compositor"
 }
 case "$DESKTOP" in
-openbox | scale-2 | dark) openbox >/dev/null 2>&1 & ;;
-metacity) metacity --replace >/dev/null 2>&1 & ;;
-fluxbox) fluxbox >/dev/null 2>&1 & ;;
+openbox | scale-2 | dark) start_window_manager openbox ;;
+metacity) start_window_manager metacity --replace ;;
+fluxbox) start_window_manager fluxbox ;;
 esac
-sleep 2
 if [ "$DESKTOP" = weston ]; then wayland_run "$DESKTOP"; else x11_run "$DESKTOP"; fi
 echo "$DESKTOP $checks $failures $trips" >>"$SHOTS/figures"
 exit "$failed"

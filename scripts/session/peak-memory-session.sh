@@ -6,10 +6,9 @@
 # and a run that "Выход" does not end is noted in WORK/unended.
 set -u
 unset QT_QPA_PLATFORM
-openbox >/dev/null 2>&1 &
-sleep 1
 # shellcheck source=scripts/lib/desktop-lib.sh
 source "$TOP/scripts/lib/desktop-lib.sh"
+start_window_manager openbox
 for set in declared accepted linked shipped; do
     (cd "$WORK/$set" && exec /usr/bin/time -v -o "$WORK/$set.time" "$BUILD/app/vilor3") \
         >/dev/null 2>&1 &

@@ -20,8 +20,7 @@ if [ "$MODE" = desktop ]; then
     read -r dx dy < <(xwininfo -id "$desktop" |
         sed -n 's/.*Absolute upper-left [XY]: *//p' | xargs)
 else
-    openbox >/dev/null 2>&1 &
-    sleep 1
+    start_window_manager openbox
     "$BUILD/wine-run.sh" "$exe" >"$OUT/$MODE.log" 2>&1 &
     program=$!
     rects=$(wine "$(winepath -w "$OUT/frame-probe.exe")" | tr -d "\r")

@@ -29,6 +29,16 @@ void Press(QWidget *control)
     ActionInterface(control)->doAction(QAccessibleActionInterface::pressAction());
 }
 
+/// Waits until the event loop has taken up every event posted so far.
+bool PostedTakenUp()
+{
+    bool reached = false;
+    QObject marker;
+    QMetaObject::invokeMethod(
+        &marker, [&reached] { reached = true; }, Qt::QueuedConnection);
+    return QTest::qWaitFor([&reached] { return reached; });
+}
+
 /// Counts the requests to close a window.
 class TCloseCounter : public QObject
 {
@@ -152,6 +162,7 @@ void TestAccessible::flightButtons()
     // The click runs from the event loop, and a flight runs to its end in that event run.
     QTRY_COMPARE(clicks.count(), inFlight && flightButton ? 2 : 1);
     const int kurAtEnd = fmMain->seARK->Value();
+    // That nothing moves after it is what is checked, so this wait is a fixed one.
     QTest::qWait(50);
     watch.stop();
 
@@ -250,7 +261,8 @@ void TestAccessible::everySpeedButton()
     QSignalSpy clicks(target, &TSpeedButton::clicked);
     Press(target);
     QTRY_COMPARE(clicks.count(), 1);
-    QTest::qWait(20);
+    // With whatever the operation left posted.
+    QVERIFY(PostedTakenUp());
     const QStringList byAction = Snapshot();
     QVERIFY2(byAction != before, "the click operation ran");
 
@@ -259,8 +271,7 @@ void TestAccessible::everySpeedButton()
     Preset();
     QCOMPARE(Snapshot(), before);
     Click(fmMain->findChild<TSpeedButton *>(button));
-    QTest::qWait(20);
-    QCOMPARE(Snapshot(), byAction);
+    QTRY_COMPARE(Snapshot(), byAction);
 }
 
 QTEST_MAIN(TestAccessible)

@@ -98,12 +98,15 @@ void TestDesktop::refusedSizeIsNotFought()
     manager.imposed = QSize(900, 700);
     fmMain->windowHandle()->installEventFilter(&manager);
     ImposeSize(manager.imposed);
+    QTRY_COMPARE(manager.asked, SnapBackAttempts);
+    // And no more: that nothing comes is what is checked, so this wait is a fixed one.
     QTest::qWait(300);
     QCOMPARE(manager.asked, SnapBackAttempts);
     QCOMPARE(fmMain->size(), manager.imposed);
     // A size imposed anew is asked back anew, as often.
     manager.imposed = QSize(800, 600);
     ImposeSize(manager.imposed);
+    QTRY_COMPARE(manager.asked, 2 * SnapBackAttempts);
     QTest::qWait(300);
     QCOMPARE(manager.asked, 2 * SnapBackAttempts);
     // Once the manager gives way, the window is back at its size.

@@ -211,8 +211,10 @@ void TestRedraw::cleanup()
 
 bool TestRedraw::Redraw(const std::atomic<bool> &done)
 {
+    // Other angles than those drawn last, or a redraw after the first would turn nothing.
+    const float angle = DrawnAngle[MK] == SlowAngle ? SlowAngle + 3.0f : SlowAngle;
     for (int k = MK; k <= ARK; ++k)
-        LayerAngle[k] = SlowAngle + static_cast<float>(k);
+        LayerAngle[k] = angle + static_cast<float>(k);
     Redrawing = true;
     DrawDial();
     Redrawing = false;
@@ -263,6 +265,7 @@ void TestRedraw::arrivesDuringRedrawRunsInIt()
     std::thread other;
     AfterFirstRow([&] {
         other = std::thread([&] {
+            // Not a wait for anything: it puts the arrival among the rows, after the pump's pass.
             QThread::msleep(5);
             arrive(*window);
             sent = true;

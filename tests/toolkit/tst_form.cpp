@@ -4,6 +4,7 @@
 #include "tests/app/boxwatcher.h"
 #include "toolkit/images/error.h"
 #include "toolkit/images/image.h"
+#include "toolkit/widgets/application.h"
 #include "toolkit/widgets/form.h"
 
 #include <QTest>
@@ -461,18 +462,35 @@ void TestForm::close()
     QFETCH(int, loopResult);
     TForm form(TBorderStyle::Single, action);
     QVERIFY(Shown(form));
-    bool visibleInRun = false;
+    bool closed = false, closedInRun = false, runOver = false, visibleInRun = false;
     // The close arrives in a nested event run; the window outlasts it until the main loop.
     QTimer::singleShot(0, [&] {
-        QTimer::singleShot(0, [&] { form.close(); });
-        QTest::qWait(20);
+        QTimer::singleShot(0, [&] {
+            form.close();
+            closed = true;
+        });
+        // The program's own nested run, as a redraw's: it lasts a while after the close, in
+        // which nothing may hide the window.
+        const QDeadlineTimer limit(5000);
+        do
+            TApplication::ProcessMessages(QDeadlineTimer(20));
+        while (!closed && !limit.hasExpired());
+        closedInRun = closed;
         visibleInRun = form.isVisible();
+        runOver = true;
     });
+    // The main loop's end, once the nested run is over however long it took.
     QTimer end;
     end.setSingleShot(true);
-    connect(&end, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    connect(&end, &QTimer::timeout, [&] {
+        if (runOver)
+            QCoreApplication::exit(7);
+        else
+            end.start(200);
+    });
     end.start(200);
     QCOMPARE(QCoreApplication::exec(), loopResult);
+    QVERIFY(closedInRun);
     QCOMPARE(visibleInRun, visibleAfter);
     QCOMPARE(form.isVisible(), visibleAfter);
 }

@@ -82,6 +82,8 @@ void TestImageControl::accessibleClick()
     target->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     // The click comes from the event loop, once, and only where the action is offered.
     QCOMPARE(clicked.count(), 0);
+    QTRY_COMPARE(clicked.count(), actions.isEmpty() ? 0 : 1);
+    // No other follows: that nothing comes is what is checked, so this wait is a fixed one.
     QTest::qWait(100);
     QCOMPARE(clicked.count(), actions.isEmpty() ? 0 : 1);
 }

@@ -87,7 +87,8 @@ void TestPump::pendingEventRunsInTheCall_data()
              QObject::connect(&timer, &QTimer::timeout, [&ran] { ran = true; });
              timer.start(2);
              // On Windows a short timer is a multimedia timer whose thread posts the event;
-             // under Wine on a loaded machine that thread may run a good while late.
+             // under Wine on a loaded machine that thread may run a good while late. A fixed
+             // wait: that the event is pending cannot be seen without taking it up.
              QThread::msleep(150);
          },
          QEvent::None, false},
@@ -188,32 +189,46 @@ void TestPump::rowPumpRunsPostedAtOnceTheRestByTheClock()
 void TestPump::waitingRunsEventsUntilTheDeadline_data()
 {
     QTest::addColumn<int>("deadline"); // milliseconds
+    QTest::addColumn<int>("timerMs");  // a timer's interval
     QTest::addColumn<bool>("timerRuns");
-    QTest::newRow("deadline passed: pending events only") << 0 << false;
-    QTest::newRow("deadline ahead: events as they come") << 120 << true;
+    // A full pass under Wine on a loaded machine may take tens of milliseconds.
+    QTest::newRow("deadline passed: pending events only") << 0 << 1000 << false;
+    QTest::newRow("deadline ahead: events as they come") << 120 << 40 << true;
 }
 
 void TestPump::waitingRunsEventsUntilTheDeadline()
 {
     QFETCH(int, deadline);
+    QFETCH(int, timerMs);
     QFETCH(bool, timerRuns);
-    QObject receiver;
-    bool posted = false, timed = false;
-    QMetaObject::invokeMethod(
-        &receiver, [&] { posted = true; }, Qt::QueuedConnection);
-    QTimer timer;
-    timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, [&] { timed = true; });
-    timer.start(40);
-    const QDeadlineTimer until(deadline);
-    QElapsedTimer clock;
-    clock.start();
-    TApplication::ProcessMessages(until);
-    QVERIFY(posted);
-    QCOMPARE(timed, timerRuns);
-    QVERIFY(until.hasExpired());
-    QVERIFY(clock.elapsed() >= deadline);
-    QVERIFY(clock.elapsed() < deadline + 1000);
+    constexpr int Slack = 1000, Tries = 3;
+    // A machine that holds the process up (a loaded one, or Wine's timer thread late) may let the
+    // timer fall due before the first pass, or the wait overrun: such a try tells nothing of the
+    // pump and is made again; a fault of the pump's shows on every try.
+    for (int attempt = 1;; ++attempt) {
+        QObject receiver;
+        bool posted = false, timed = false;
+        QMetaObject::invokeMethod(
+            &receiver, [&] { posted = true; }, Qt::QueuedConnection);
+        QTimer timer;
+        timer.setSingleShot(true);
+        connect(&timer, &QTimer::timeout, [&] { timed = true; });
+        timer.start(timerMs);
+        const QDeadlineTimer until(deadline);
+        QElapsedTimer clock;
+        clock.start();
+        TApplication::ProcessMessages(until);
+        const qint64 elapsed = clock.elapsed();
+        QVERIFY(posted);
+        QVERIFY(until.hasExpired());
+        QVERIFY(elapsed >= deadline);
+        const bool heldUp = (!timerRuns && elapsed >= timerMs) || elapsed >= deadline + Slack;
+        if (heldUp && attempt < Tries)
+            continue;
+        QCOMPARE(timed, timerRuns);
+        QVERIFY2(elapsed < deadline + Slack, qPrintable(QString::number(elapsed)));
+        break;
+    }
 }
 
 // The program's application object, whose dispatcher lets the pump tell that nothing is

@@ -295,6 +295,8 @@ void TestSpeedButton::accessibleActions()
     DoAction(target);
     // The click comes from the event loop, after the caller has been answered, and only once.
     QCOMPARE(clicked.count(), 0);
+    QTRY_COMPARE(clicked.count(), enabled ? 1 : 0);
+    // No other follows: that nothing comes is what is checked, so this wait is a fixed one.
     QTest::qWait(300);
     QCOMPARE(clicked.count(), enabled ? 1 : 0);
 }

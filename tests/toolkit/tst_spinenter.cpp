@@ -64,7 +64,8 @@ void TestSpinEnter::releaseTakenByEnteredHandlerEndsThePress()
     QTest::mousePress(form.second, Qt::LeftButton, {}, arrow);
     QCOMPARE(form.second->Text(), QStringLiteral("31"));
 
-    // A press left hanging would start the arrow's auto-repeat after its threshold.
+    // A press left hanging would start the arrow's auto-repeat after its threshold: that no step
+    // comes in that time is what is checked, so this wait is a fixed one.
     const int threshold =
         form.second->style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold);
     const int rate = form.second->style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate);
