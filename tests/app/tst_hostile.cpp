@@ -21,6 +21,9 @@
 
 namespace {
 
+/// A load that waited on a FIFO would be freed this late: a refusal must come well before.
+constexpr std::chrono::milliseconds FifoReleaseAfter{10000};
+
 #ifndef Q_OS_WIN
 /// Frees a load that would wait for ever on a FIFO, by opening it for writing, unless the test is
 /// over by then.
@@ -29,7 +32,7 @@ class TFifoRelease
   public:
     explicit TFifoRelease(const QString &path)
         : name(QFile::encodeName(path)), thread([this] {
-              for (int i = 0; i < 500 && !over; ++i)
+              for (int i = 0; i < FifoReleaseAfter / std::chrono::milliseconds(20) && !over; ++i)
                   std::this_thread::sleep_for(std::chrono::milliseconds(20));
               if (over)
                   return;
@@ -164,7 +167,10 @@ void TestHostile::noRegularFileRefusedAtOnce()
     QElapsedTimer clock;
     clock.start();
     program.CreateMain();
-    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    // Half the wait of a reader that blocked: an emulator on a busy machine takes seconds to
+    // read the other pictures.
+    QVERIFY2(clock.elapsed() < FifoReleaseAfter.count() / 2,
+             qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(boxes.texts, QStringList{QStringLiteral("Bitmap image is not valid.")});
     QVERIFY(!Layers[MK].Source.Empty());
     QVERIFY(Layers[KZ].Source.Empty());
