@@ -25,6 +25,7 @@ TfmAbout::TfmAbout()
     imAbout->move(0, 0);
     SetClientSize(imAbout->size());
     connect(imAbout, &TImageControl::clicked, this, [this] { imAboutClick(imAbout); });
+    DoCreate();
 }
 
 TfmAbout::~TfmAbout()
@@ -41,7 +42,7 @@ void TfmAbout::Show()
         // Where the window system places windows itself (Wayland), the request is ignored.
         CentreOnPrimaryScreen(true);
     }
-    show();
+    TForm::Show();
     raise();
     activateWindow();
 }

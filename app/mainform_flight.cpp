@@ -51,7 +51,7 @@ void TfmMain::sbFlightClick(QObject *)
     FlightLoopRunning = true;
     // Each step begins with its event run and at least FlightPace() after the step before.
     TApplication::RunPaced(
-        static_cast<int>(Pace.count()),
+        Pace,
         [this] {
             const int32_t kur = seARK->Value();
             if (FlightArrived(kur)) {

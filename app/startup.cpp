@@ -23,7 +23,7 @@ int RunProgram()
     return ExecAfterSplash(fmAbout, [] {
         std::unique_ptr<QWidget> main(new TfmMain);
         fmAbout->hide();
-        fmMain->show();
+        fmMain->Show();
         return main;
     });
 }

@@ -11,9 +11,10 @@
 # "Выход" ends the program with exit code 0; then the run through the accessibility bus
 # (accessible.sh).
 # Usage: desktops.sh [--as-test] [BUILD_DIR]   (default: build; vilor3 is built there first)
-# With --as-test, as CTest runs it: openbox, and fluxbox where it is there, with 2 requests in a
-# row (the second is the one fluxbox kept) and 3 round trips of each, nothing installed or built,
-# and exit code 77 (skipped) where a tool or the program is missing.
+# With --as-test, as CTest runs it: openbox, fluxbox where it is there, and weston where it and
+# Qt's Wayland plugin are there (the window's own frame), with 2 requests in a row (the second is
+# the one fluxbox kept) and 3 round trips of each, nothing installed or built, and exit code 77
+# (skipped) where a tool or the program is missing.
 # Prints the folder with the screenshots and the figures; exits non-zero if any check failed.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -62,6 +63,11 @@ if [ -n "$as_test" ]; then
     run openbox 1024x768
     # The window manager that deletes a window's state list where others empty it.
     if command -v fluxbox >/dev/null; then run fluxbox 1024x768; fi
+    # The window's own frame, which only Wayland gives it.
+    if command -v weston >/dev/null &&
+        [ -e "$(qtpaths6 -query QT_INSTALL_PLUGINS 2>/dev/null)/platforms/libqwayland-generic.so" ]; then
+        run weston 1100x800
+    fi
 else
     run openbox 1024x768
     run metacity 1024x768

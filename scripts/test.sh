@@ -8,7 +8,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${VILOR_JOBS:-$(nproc)}
 bash "$top/scripts/deps.sh"
 # The short desktop tests under CTest skip where their tools are missing: here they are not.
-bash "$top/scripts/deps.sh" x11-utils wmctrl imagemagick openbox fluxbox time
+bash "$top/scripts/deps.sh" x11-utils wmctrl imagemagick openbox fluxbox weston qt6-wayland time
 
 cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$top/build" -j"$jobs"

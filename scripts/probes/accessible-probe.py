@@ -140,7 +140,8 @@ for by_window in (True, False):
     windows = [w for w in app if w is not None and w.name != TITLE]
     check("the About window is there", len(windows) == 1)
     window = windows[0]
-    picture = window.getChildAtIndex(0)
+    # The picture stands in the window's client area.
+    picture = next(n for n in walk(window) if n.name == "About")
     target = window if by_window else picture
     print(f"  {window.getRoleName()} {window.name!r} {actions(window)}, "
           f"{picture.getRoleName()} {picture.name!r} {actions(picture)}")

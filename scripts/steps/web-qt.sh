@@ -16,17 +16,11 @@ source "$top/scripts/lib/web-env.sh"
 archive=${VILOR_WEB_QT_ARCHIVE-$top/../shared/toolchains/qt-6.4.2-wasm.tar.xz}
 jobs=${VILOR_JOBS:-$(nproc)}
 prefix=$web_cache/qt-6.4.2-wasm
-stamp=$prefix/.vilor3-ready
 
-[ -f "$stamp" ] && exit 0
-mkdir -p "$web_cache"
-rm -rf "$prefix"
-
-if [ -n "$archive" ] && [ -f "$archive" ]; then
-    echo "Qt for WebAssembly: unpacking $archive"
-    tar -C "$web_cache" -xJf "$archive"
-    relocate_qt "$prefix" lib bin mkspecs
-else
+# Builds Qt from Debian's qt6-base source and installs it at the prefix.
+build_from_source()
+{
+    local src qtsrc build
     echo "Qt for WebAssembly: building from Debian's qt6-base source (about 40 minutes on three cores)"
     bash "$top/scripts/steps/deb-src.sh"
     bash "$top/scripts/deps.sh" dpkg-dev qt6-base-dev-tools cmake ninja-build emscripten
@@ -47,11 +41,9 @@ else
     cmake --build "$build" --parallel "$jobs"
     cmake --install "$build"
     rm -rf "$build" "$src"
-fi
+}
 
-for f in lib/libQt6Core.a lib/libQt6Gui.a lib/libQt6Widgets.a lib/libQt6BundledLibjpeg.a \
-    include/QtJpeg/jpeglib.h plugins/platforms/libqwasm.a lib/cmake/Qt6/qt.toolchain.cmake; do
-    [ -f "$prefix/$f" ] || { echo "Qt for WebAssembly lacks $f" >&2; exit 1; }
-done
-touch "$stamp"
-echo "Qt for WebAssembly: $prefix"
+provide_qt "Qt for WebAssembly" "$prefix" "$archive" build_from_source lib bin mkspecs
+qt_ready "Qt for WebAssembly" "$prefix" lib/libQt6Core.a lib/libQt6Gui.a lib/libQt6Widgets.a \
+    lib/libQt6BundledLibjpeg.a include/QtJpeg/jpeglib.h plugins/platforms/libqwasm.a \
+    lib/cmake/Qt6/qt.toolchain.cmake

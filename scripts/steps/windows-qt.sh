@@ -15,17 +15,11 @@ cache=${VILOR_WIN_CACHE:-$HOME/.cache/vilor3-win64}
 archive=${VILOR_QT_ARCHIVE-$top/../shared/toolchains/qt-6.4.2-mingw64.tar.xz}
 jobs=${VILOR_JOBS:-$(nproc)}
 prefix=$cache/qt-6.4.2-mingw64
-stamp=$prefix/.vilor3-ready
 
-[ -f "$stamp" ] && exit 0
-mkdir -p "$cache"
-rm -rf "$prefix"
-
-if [ -n "$archive" ] && [ -f "$archive" ]; then
-    echo "Qt for Windows: unpacking $archive"
-    tar -C "$cache" -xJf "$archive"
-    relocate_qt "$prefix" lib
-else
+# Builds Qt from Debian's qt6-base source and installs it at the prefix.
+build_from_source()
+{
+    local src qtsrc build integration launcher
     echo "Qt for Windows: building from Debian's qt6-base source (about an hour on two cores)"
     bash "$top/scripts/steps/deb-src.sh"
     bash "$top/scripts/deps.sh" dpkg-dev qt6-base-dev-tools cmake ninja-build \
@@ -59,12 +53,9 @@ else
     cmake --build "$build" --parallel "$jobs"
     cmake --install "$build" --strip
     rm -rf "$build" "$src"
-fi
+}
 
-for f in bin/Qt6Core.dll bin/Qt6Gui.dll bin/Qt6Widgets.dll bin/Qt6Test.dll \
-    plugins/platforms/qwindows.dll plugins/platforms/qoffscreen.dll \
-    plugins/styles/qwindowsvistastyle.dll lib/cmake/Qt6/Qt6Config.cmake; do
-    [ -f "$prefix/$f" ] || { echo "Qt for Windows lacks $f" >&2; exit 1; }
-done
-touch "$stamp"
-echo "Qt for Windows: $prefix"
+provide_qt "Qt for Windows" "$prefix" "$archive" build_from_source lib
+qt_ready "Qt for Windows" "$prefix" bin/Qt6Core.dll bin/Qt6Gui.dll bin/Qt6Widgets.dll \
+    bin/Qt6Test.dll plugins/platforms/qwindows.dll plugins/platforms/qoffscreen.dll \
+    plugins/styles/qwindowsvistastyle.dll lib/cmake/Qt6/Qt6Config.cmake

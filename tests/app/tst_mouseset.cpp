@@ -77,7 +77,7 @@ void TestMouseSet::release()
     fmMain->sbMKSetClick(fmMain);
     fmMain->rgSet->SetItemIndex(item);
     const QPoint at(CentreOnWindow + dx, CentreOnWindow + dy);
-    QVERIFY(fmMain->childAt(at) == nullptr);
+    QCOMPARE(fmMain->childAt(at), fmMain->ClientArea());
     ClickAt(at, button);
     QCOMPARE(fmMain->findChild<TSpinEdit *>(field)->Text(), value);
     // The setting followed at once: the dial shows what the fields hold.

@@ -20,6 +20,8 @@ PAGE_WIDTH, PAGE_HEIGHT = 1000, 700
 DIAL = (8, 8, 500, 500)
 # The panel.
 PANEL = (518, 0, 192, 517)
+# The main window's outer size, its frame and title bar included.
+OUTER = (714, 554)
 # The controls that draw text, where the browser's glyphs differ from the desktop's smoothed
 # ones (the whole control; a group box's caption row only). Elsewhere the panel is the native's.
 TEXT_CONTROLS = ('Label', 'lb', 'sbMKSet', 'sbARKSet', 'sbKZSet', 'sbZero', 'sbExit', 'sbAbout',
@@ -79,6 +81,7 @@ class TPage:
         start = time.monotonic()
         self.browser.navigate(server.url + 'index.html')
         self.origin = None
+        self.client_size = None
         self.load_seconds = None
         self.start = start
 
@@ -97,8 +100,34 @@ class TPage:
         self.load_seconds = time.monotonic() - self.start
         return self.load_seconds
 
+    def outer(self):
+        """The window's outer rectangle, frame and title bar included: from the client area
+        out to the page's own colour, which its corner shows, along a row and a column of the
+        panel, where the window has no pixel of that colour."""
+        shot = self.browser.screenshot()
+        page = shot.pixel(0, 0)
+        x, y = self.origin
+        row, column = y + 100, x + 600
+
+        def reach(start, step, pixel):
+            while pixel(start + step) != page:
+                start += step
+            return start
+
+        left = reach(x, -1, lambda i: shot.pixel(i, row))
+        right = reach(column, 1, lambda i: shot.pixel(i, row))
+        top = reach(y, -1, lambda j: shot.pixel(column, j))
+        bottom = reach(y + 500, 1, lambda j: shot.pixel(column, j))
+        return left, top, right - left + 1, bottom - top + 1
+
+    def frame(self, left, top, width, height):
+        """Takes the client area's size from the outer rectangle: Qt's frame is as wide on the
+        right and at the bottom as on the left."""
+        border = self.origin[0] - left
+        self.client_size = (width - 2 * border, top + height - border - self.origin[1])
+
     def client(self):
-        return self.browser.screenshot((*self.origin, *rest_size))
+        return self.browser.screenshot((*self.origin, *self.client_size))
 
     def dial(self):
         """The dial alone, quicker to take during a flight."""
@@ -123,9 +152,6 @@ class TPage:
 
     def close(self):
         self.browser.close()
-
-
-rest_size = (0, 0)
 
 
 def locate(shot, rest):
@@ -178,6 +204,8 @@ def compare(name, page_client, native_client, controls, previous=None):
         return
     areas = text_areas(controls)
     x0, y0, w, h = PANEL
+    # The panel's right edge lies under a frame wider than 4 pixels, as on the desktop.
+    w = min(w, page_client.width - x0)
     text = other = 0
     where = []
     for y in range(y0, y0 + h):
@@ -243,7 +271,6 @@ def check_refusal(server, program, word, flags=(), before=None):
 
 
 def main():
-    global rest_size
     folder, reference, assets = sys.argv[1:4]
     program = sys.argv[4] if len(sys.argv) > 4 else 'chromium'
     scratch = tempfile.mkdtemp(prefix='vilor3-web-')
@@ -251,7 +278,6 @@ def main():
     native = TNative(reference, assets, scratch)
     controls = native.controls()
     rest = native.shot()
-    rest_size = (rest.width, rest.height)
 
     page = TPage(server, program)
     try:
@@ -259,10 +285,13 @@ def main():
         print('     from navigation to the first dial: %.2f s' % seconds)
         title = page.browser.evaluate('document.title')
         check('the page\'s title', title == 'Демонстрация работы ВИЛОР-3', title)
-        x, y = page.origin
-        outer_left = (PAGE_WIDTH - rest.width) // 2
-        check('the window centred across the page', abs(x - outer_left) <= 8,
-              'client at %d, %d' % (x, y))
+        left, top, width, height = page.outer()
+        check('the window at its design size, frame included', (width, height) == OUTER,
+              '%d x %d' % (width, height))
+        check('the window centred in the page',
+              abs(2 * left + width - PAGE_WIDTH) <= 1 and abs(2 * top + height - PAGE_HEIGHT) <= 1,
+              'at %d, %d' % (left, top))
+        page.frame(left, top, width, height)
         compare('at rest', page.client(), rest, controls)
 
         # Settings typed and applied: КУР 30, then МК 90.

@@ -30,13 +30,19 @@ void WakeMainLoopForQuit(bool quitNoted)
             dispatcher->interrupt();
 }
 
+// What every full pass ends with: the quit's wake, and the clock of the row pump restarted.
+void EndFullPass(bool quitNoted)
+{
+    WakeMainLoopForQuit(quitNoted);
+    SinceFullPass.start();
+}
+
 } // namespace
 
 void TPump::ProcessMessages()
 {
     QCoreApplication::processEvents();
-    WakeMainLoopForQuit(QuitNoted);
-    SinceFullPass.start();
+    EndFullPass(QuitNoted);
 }
 
 void TPump::ProcessPostedMessages()
@@ -72,6 +78,5 @@ void TPump::ProcessMessages(const QDeadlineTimer &until)
         wake.start(static_cast<int>(until.remainingTime()));
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-    WakeMainLoopForQuit(QuitNoted);
-    SinceFullPass.start();
+    EndFullPass(QuitNoted);
 }

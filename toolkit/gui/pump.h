@@ -41,7 +41,7 @@ class TPump
     /// has given control back to it: there this returns at once and the passes run from the
     /// main loop, paced by a timer, a quit asked for meanwhile waiting for the loop's end as it
     /// would for a nested run's.
-    static void RunPaced(int pace /**< milliseconds */, const std::function<bool()> &pass,
+    static void RunPaced(std::chrono::milliseconds pace, const std::function<bool()> &pass,
                          const std::function<void()> &done);
     /// Ends the program with exit code 0 once the main loop has control again: asked for inside
     /// a nested event run, or while a paced loop runs, the program goes on until that run's

@@ -13,7 +13,8 @@ QDeadlineTimer NextPass;
 
 } // namespace
 
-void TPump::RunPaced(int pace, const std::function<bool()> &pass, const std::function<void()> &done)
+void TPump::RunPaced(std::chrono::milliseconds pace, const std::function<bool()> &pass,
+                     const std::function<void()> &done)
 {
     do {
         ProcessMessages(NextPass);

@@ -32,7 +32,8 @@ void StartForNextPass(QTimer *timer)
 
 } // namespace
 
-void TPump::RunPaced(int pace, const std::function<bool()> &pass, const std::function<void()> &done)
+void TPump::RunPaced(std::chrono::milliseconds pace, const std::function<bool()> &pass,
+                     const std::function<void()> &done)
 {
     ++LoopsRunning;
     auto *timer = new QTimer(QCoreApplication::instance());

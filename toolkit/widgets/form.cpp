@@ -5,18 +5,16 @@
 
 #include "toolkit/images/error.h"
 #include "toolkit/widgets/application.h"
+#include "toolkit/widgets/clientarea.h"
+#include "toolkit/widgets/titlebar.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QMouseEvent>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QWindow>
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 constexpr Qt::WindowStates ImposedStates = Qt::WindowMaximized | Qt::WindowFullScreen;
@@ -98,7 +96,8 @@ TForm::TFraming TForm::Framing(TBorderStyle borderStyle)
     const bool onWayland = QGuiApplication::platformName() == QLatin1String("wayland");
     // A window of one size on Wayland draws its own title bar: Qt's would offer maximise. Qt
     // keeps its own title bar where a button is asked for, so the own one asks for none.
-    if (onWayland && borderStyle == TBorderStyle::Single)
+    // The tests ask for the own one on any platform.
+    if (borderStyle == TBorderStyle::Single && OwnFrameWanted())
         return {Qt::Window | Qt::FramelessWindowHint, onWayland, TitleBarFrame};
     return {WindowFlags(borderStyle), onWayland, QMargins()};
 }
@@ -109,10 +108,16 @@ TForm::TForm(TBorderStyle borderStyle, TCloseAction closeAction)
 
 TForm::TForm(const TFraming &framing, TCloseAction closeAction)
     : QWidget(nullptr, framing.Flags), closeAction(closeAction), onWayland(framing.OnWayland),
-      ownFrame(framing.OwnFrame)
+      ownFrame(framing.OwnFrame), clientArea(new TClientArea(*this, this)),
+      face(ownFrame.isNull() ? static_cast<QWidget *>(clientArea) : new TTitleBar(clientArea, this))
 {
-    // The form paints its background itself, all but where the canvas's picture covers it.
+    // Its face paints all of it.
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QWidget *TForm::ClientArea() const
+{
+    return clientArea;
 }
 
 void TForm::SetClientSize(const QSize &size)
@@ -164,6 +169,11 @@ void TForm::SetOuterSize(const QSize &outer, const QSize &leastClient)
     }
 }
 
+void TForm::Show()
+{
+    showNormal();
+}
+
 void TForm::CentreOnPrimaryScreen(bool clampNegative)
 {
     MoveOuter(CentredOnPrimaryScreen(frameGeometry().size(), clampNegative));
@@ -179,12 +189,10 @@ void TForm::MoveOuter(const QPoint &place)
 
 void TForm::DoCreate()
 {
-    // The controls stand in the client area, below the window's own title bar where it has one.
-    if (!ownFrame.isNull()) {
-        for (QWidget *control : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            if (!control->isWindow())
-                control->move(control->pos() + ClientOrigin());
-    }
+    // The controls stand in the client area, inside the window's own frame where it has one.
+    for (QWidget *control : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (control != face && !control->isWindow())
+            control->setParent(clientArea);
     // An error in the creation handler ends it and is shown; the window is created all the same.
     if (!OnCreate)
         return;
@@ -195,69 +203,9 @@ void TForm::DoCreate()
     }
 }
 
-void TForm::paintEvent(QPaintEvent *event)
-{
-    QPainter painter(this);
-    const QRegion background = event->region() - canvas.ShownRect().translated(ClientOrigin());
-    for (const QRect &area : background)
-        painter.fillRect(area, palette().brush(backgroundRole()));
-    if (!ownFrame.isNull()) {
-        PaintTitleBar(painter, rect(), windowTitle(), isActiveWindow(), palette());
-        painter.translate(ClientOrigin());
-    }
-    canvas.PaintShown(painter);
-    // OnPaint may draw and let events run, neither of which may happen inside a paint.
-    if (!OnPaint || canvas.Drawing() || paintPending)
-        return;
-    paintPending = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            paintPending = false;
-            OnPaint(this);
-        },
-        Qt::QueuedConnection);
-}
-
-void TForm::mousePressEvent(QMouseEvent *event)
-{
-    const QPoint at = event->position().toPoint();
-    if (ownFrame.isNull() || rect().marginsRemoved(ownFrame).contains(at)) {
-        QWidget::mousePressEvent(event);
-        return;
-    }
-    // The own title bar: its buttons act on release over them, the rest moves the window.
-    pressedButton =
-        event->button() == Qt::LeftButton ? TitleButtonAt(rect(), at) : TTitleButton::None;
-    if (event->button() == Qt::LeftButton && pressedButton == TTitleButton::None &&
-        at.y() < ownFrame.top())
-        windowHandle()->startSystemMove();
-}
-
-void TForm::mouseReleaseEvent(QMouseEvent *event)
-{
-    const QPoint at = event->position().toPoint();
-    if (!ownFrame.isNull() && !rect().marginsRemoved(ownFrame).contains(at)) {
-        const TTitleButton pressed = std::exchange(pressedButton, TTitleButton::None);
-        if (pressed != TTitleButton::None && TitleButtonAt(rect(), at) == pressed) {
-            if (pressed == TTitleButton::Close)
-                close();
-            else
-                showMinimized();
-        }
-        return;
-    }
-    pressedButton = TTitleButton::None;
-    if (!OnMouseUp) {
-        QWidget::mouseReleaseEvent(event);
-        return;
-    }
-    const QPoint client = at - ClientOrigin();
-    OnMouseUp(this, event->button(), event->modifiers(), client.x(), client.y());
-}
-
 void TForm::resizeEvent(QResizeEvent *event)
 {
+    face->setGeometry(rect());
     // Only the window system's resizes: one the window asks for itself may be answered first
     // by Qt at the size asked, before the window system refuses it.
     if (event->spontaneous())
@@ -297,10 +245,6 @@ void TForm::closeEvent(QCloseEvent *event)
 void TForm::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    // The own title bar shows the title, and whether the window is active.
-    if (!ownFrame.isNull() &&
-        (event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowTitleChange))
-        update(QRect(0, 0, width(), ownFrame.top()));
     if (event->type() != QEvent::WindowStateChange)
         return;
     // The window never stays maximised or full screen. The undo waits until the state has been

@@ -2,11 +2,11 @@
 // TForm: the window class of the program's windows. It keeps a fixed outer size against the
 // window system, never stays maximised or full screen, turns Qt's events into the program's
 // own (OnCreate, OnPaint, OnResize, OnMouseUp), notes the main window's close until the main
-// event loop has control, and owns the canvas the program draws on.
+// event loop has control, and owns the canvas the program draws on. It holds its client area,
+// inside the own frame where the window draws one (clientarea.h, titlebar.h).
 #pragma once
 
 #include "toolkit/gui/canvas.h"
-#include "toolkit/widgets/titlebar.h"
 
 #include <QMargins>
 #include <QRect>
@@ -15,6 +15,8 @@
 
 #include <functional>
 #include <optional>
+
+class TClientArea;
 
 /// An event with its sender, the window whose event fired.
 using TNotifyEvent = std::function<void(QObject *Sender)>;
@@ -95,6 +97,10 @@ class TForm : public QWidget
 
     TCanvas *Canvas() { return &canvas; }
 
+    /// The widget that the window's controls stand in once DoCreate has run, and that the canvas
+    /// shows in: its origin is the client area's.
+    QWidget *ClientArea() const;
+
     /// Keeps the window at the outer size `outer`, frame and title bar included, grown where
     /// the window manager's frame leaves less than `leastClient` (pixels); asks for it back
     /// where another size was imposed, SnapBackAttempts times at most for one imposed size.
@@ -103,6 +109,9 @@ class TForm : public QWidget
 
     /// Keeps the client area of a window without a frame at `size` (pixels).
     void SetClientSize(const QSize &size);
+
+    /// Shows the window in its normal state: Qt's browser platform would show it full screen.
+    void Show();
 
     /// Moves the window so that its outer size stands centred on the primary screen's area,
     /// a negative position set to 0 where `clampNegative`.
@@ -113,12 +122,10 @@ class TForm : public QWidget
     void MoveOuter(const QPoint &place);
 
   protected:
-    /// Runs OnCreate; called by the derived window once it and all its controls exist.
+    /// Puts the controls into the client area, at their places, and runs OnCreate; called by the
+    /// derived window once it and all its controls exist, before it is shown.
     void DoCreate();
 
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
@@ -153,20 +160,16 @@ class TForm : public QWidget
     /// Asks the window system to take back a maximised or full-screen state.
     void UndoImposedState();
     void Resized();
-    /// Where the client area begins in the window: below and right of the own frame.
-    QPoint ClientOrigin() const
-    {
-        return {ownFrame.left(), ownFrame.top()};
-    }
 
-    TCanvas canvas{[this](const QRect &area) { repaint(area.translated(ClientOrigin())); }};
+    TCanvas canvas{[this](const QRect &area) { ClientArea()->repaint(area); }};
     TCloseAction closeAction;
     const bool onWayland;
     /// The border and title bar that the window draws itself around its client area: on
     /// Wayland, where Qt's own title bar would offer maximise on a window of one size; else none.
     const QMargins ownFrame;
-    /// The title bar's button that the mouse went down on.
-    TTitleButton pressedButton = TTitleButton::None;
+    TClientArea *const clientArea;
+    /// What fills the window: the own frame round the client area, else the client area.
+    QWidget *const face;
     TSnapBack snapBack;
     TFrameNote frameNote;
     /// Moves back to the noted place since the last maximised or full-screen state; none are
@@ -174,8 +177,6 @@ class TForm : public QWidget
     int placeAttempts = SnapBackAttempts;
     /// The window is asking for its geometry; what comes back at once is its own.
     bool askingGeometry = false;
-    /// A paint of the window system's has queued OnPaint, which has not run yet.
-    bool paintPending = false;
     /// The outer place asked for that the window system has not been given yet.
     std::optional<QPoint> outerPlace;
 };
