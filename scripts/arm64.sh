@@ -9,7 +9,6 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${VILOR_JOBS:-$(nproc)}
 build=$top/build-arm64
-native=$top/build-arm64-native
 
 # With the package check's, so that a first run installs in one apt-get call.
 bash "$top/scripts/deps.sh" @packages-arm64 @packages-check-deb
@@ -39,6 +38,8 @@ if [ "$(id -u)" -ne 0 ]; then
     exit 0
 fi
 # The dial of the installed package under qemu is to be this machine's build's.
-cmake -S "$top" -B "$native" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "${launcher[@]}"
+# shellcheck source=scripts/lib/native-build.sh
+source "$top/scripts/lib/native-build.sh"
+native_build "$top/build-arm64-native" -DBUILD_TESTING=OFF "${launcher[@]}"
 cmake --build "$native" --target vilor3 --parallel "$jobs"
 bash "$top/scripts/check-deb.sh" "$deb" "$native/app/vilor3"

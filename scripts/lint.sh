@@ -43,8 +43,14 @@ mapfile -t compiled < <(git ls-files 'app/*.cpp' 'dial/*.cpp' 'model/*.cpp' 'int
     'toolkit/*.cpp' 'tools/*.cpp' | while read -r file; do
     grep -q "\"file\": \"$top/$file\"" "$build/compile_commands.json" && echo "$file"
 done)
+# clang reads no precompiled header of gcc's: clang-tidy takes the compile database without them,
+# so that each file is also checked to include what it uses itself.
+database=$(mktemp -d)
+trap 'rm -rf "$database"' EXIT
+sed -E 's/ -Winvalid-pch -include [^ ]*\/cmake_pch\.hxx//g' "$build/compile_commands.json" \
+    >"$database/compile_commands.json"
 # clang-tidy counts the warnings it leaves out, on every file.
-printf '%s\n' "${compiled[@]}" | xargs -P "$jobs" -n 1 clang-tidy -p "$build" --quiet \
+printf '%s\n' "${compiled[@]}" | xargs -P "$jobs" -n 1 clang-tidy -p "$database" --quiet \
     2> >(grep -v -E '^[0-9]+ warnings? generated\.$' >&2) || status=1
 [ "$status" -eq 0 ] && echo "lint: clean"
 exit "$status"

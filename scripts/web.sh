@@ -32,13 +32,10 @@ rm -rf "${build:?}/$name" "$build/$name.zip"
 cmake --install "$build/wasm" --prefix "$build/$name" >/dev/null
 (cd "$build" && zip -qr "$name.zip" "$name")
 
-# The native program that the page is compared with: from test.sh's Release build where there is
-# one (CI has just made it), else from a build of its own.
-native=$top/build
-if [ ! -f "$native/CMakeCache.txt" ]; then
-    native=$build/native
-    cmake -S "$top" -B "$native" -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
+# The native program that the page is compared with.
+# shellcheck source=scripts/lib/native-build.sh
+source "$top/scripts/lib/native-build.sh"
+native_build "$build/native"
 cmake --build "$native" --target web_reference web_checks --parallel "$jobs"
 python3 "$top/tests/web/test_page.py" "$build/$name" "$native/tests/web/web_reference" \
     "$top/assets"

@@ -83,10 +83,10 @@ export WINEPREFIX=$cache/wine-desktop
 
 # The program itself under Wine with the windows platform, against the Linux build's: the
 # same dial, at rest and after a setting, and "Выход" ends it with exit code 0.
-linux=$cache/build-linux
-fresh_for_tree "$linux"
-cmake -S "$top" -B "$linux" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "${launcher[@]}"
-cmake --build "$linux" --target vilor3 --parallel "$jobs"
+# shellcheck source=scripts/lib/native-build.sh
+source "$top/scripts/lib/native-build.sh"
+native_build "$cache/build-linux" -DBUILD_TESTING=OFF "${launcher[@]}"
+cmake --build "$native" --target vilor3 --parallel "$jobs"
 shots=$cache/shots
 rm -rf "$shots"
 # Runs COMMAND in FOLDER on a virtual screen of its own; shots in $shots/NAME.
@@ -115,7 +115,7 @@ same_dial()
     done
     echo "The dial under Wine ($1) is the Linux build's, pixel for pixel: $shots/$1"
 }
-drive linux "$top/assets" "$linux/app/vilor3"
+drive linux "$top/assets" "$native/app/vilor3"
 drive build "$top/assets" "$build/wine-run.sh" "$build/app/vilor3.exe"
 same_dial build
 bash "$top/scripts/steps/windows-frame.sh" "$build" "$shots/frame"
