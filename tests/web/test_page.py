@@ -231,6 +231,14 @@ def field_point(rect):
     return x + 5, y + h // 2
 
 
+def set_kur(page, controls, text):
+    """КУР typed into its field and set, as a user does."""
+    page.click(*field_point(controls['seARK']))
+    page.type_into(text)
+    page.click(*centre(controls['sbARKSet']))
+    time.sleep(0.3)
+
+
 def dial_key(picture):
     return picture.crop(*DIAL).rgb
 
@@ -377,7 +385,10 @@ def main():
             compare('after the cross', after_cross, native.shot(), None)
 
         # A click on the dial during a flight: КУР is written, and the flight goes on from
-        # there, now upward toward 179 from the right of the dial.
+        # there, now upward toward 179 from the right of the dial. The flight starts from КУР
+        # 300, wherever the cross stopped the last one, so that it is still on when the click
+        # comes, however slowly a busy machine takes the screenshots.
+        set_kur(page, controls, '300')
         page.click(*centre(controls['sbFlight']))
         time.sleep(0.3)
         centre_x = DIAL[0] + DIAL[2] // 2
@@ -395,7 +406,8 @@ def main():
         time.sleep(0.3)
 
         # "Выход" during a flight: the flight goes on to its end, then the program ends and
-        # the page says so.
+        # the page says so. From КУР 300 again, for a flight of seconds.
+        set_kur(page, controls, '300')
         page.click(*centre(controls['sbFlight']))
         time.sleep(0.3)
         page.click(*centre(controls['sbExit']))
