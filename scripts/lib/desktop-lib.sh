@@ -12,16 +12,26 @@ need_tools()
     done
 }
 
-# Starts the window manager COMMAND in the background and waits, 10 seconds at most, until it has
+# Starts the window manager COMMAND in the background and waits, 30 seconds at most, until it has
 # taken the screen: its check window stands on the root window. Returns 1 where it did not.
 start_window_manager()
 {
-    "$@" >/dev/null 2>&1 &
-    for _ in $(seq 1 40); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-        sleep 0.25
+    local try pid
+    # One that ends before it has taken the screen (seen once on two busy cores) is started again.
+    for try in 1 2; do
+        "$@" >/dev/null 2>&1 &
+        pid=$!
+        for _ in $(seq 1 120); do
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.25
+        done
+        if kill -0 "$pid" 2>/dev/null; then
+            echo "the window manager $1 has not taken the screen in 30 s"
+            return 1
+        fi
+        echo "the window manager $1 ended before it took the screen (try $try)"
     done
-    echo "the window manager $1 did not start"
     return 1
 }
 
