@@ -156,7 +156,14 @@ TChildRun RunChildUnderLimit(const QString &folder)
 #ifdef Q_OS_WIN
     QProcess child;
     child.setWorkingDirectory(folder);
-    child.start(command.takeFirst(), command);
+    const QString program = command.takeFirst();
+    // Wine fails a process's start now and then on a busy machine; the start is not what is
+    // tried here.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        child.start(program, command);
+        if (child.waitForStarted(30000))
+            break;
+    }
     if (!child.waitForFinished(120000))
         return {-1, {}, child.errorString()};
     return {child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1,
